@@ -1,0 +1,85 @@
+// TProtokoll: a non-visual component that keeps a plain text log file.
+//
+// Every assignment of Text writes one time-stamped entry into the file
+// Path\Filename: a missing file is created with a fixed header, a file that has
+// reached Count bytes becomes the single backup (its name's last three
+// characters replaced by Backupsuffix) and a fresh file is started. Failures to
+// open, create, delete or rename are reported through OnError with a code;
+// a failed write or close raises rtl::EInOutError.
+//
+//   TProtokoll log(nullptr);
+//   log.SetPath("/var/log/app");
+//   log.SetOnError([](int code) { ... });
+//   log.SetEnabled(true);
+//   log.SetText("Server gestartet");
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "classes/component.h"
+#include "classes/method.h"
+
+// The error event: one argument FehlerCode, 0 to 6 (see ErrorCode).
+using TNotifyErrorEvent = classes::TMethod<void(std::int32_t FehlerCode)>;
+
+class TProtokoll : public classes::TComponent {
+ public:
+  // The codes that OnError reports.
+  enum ErrorCode : std::int32_t {
+    kNotLogging = 0,     // Enabled is False, or the text is empty after filtering
+    kCreateFailed = 1,   // creating the log file (a new one, or after rotation)
+    kSizeFailed = 2,     // the log file opened, but its size could not be asked
+    kDeleteFailed = 3,   // deleting the old backup file
+    kRenameFailed = 4,   // renaming the full log file to the backup's name
+    kAppendFailed = 5,   // opening the log file for appending
+    kOpenFailed = 6,     // opening the existing log file to measure it
+  };
+
+  explicit TProtokoll(classes::TComponent* owner);
+
+  const classes::ClassInfo& Class() const override;
+  static const classes::ClassInfo& StaticClass();
+
+  const std::string& About() const { return about_; }
+  void SetAbout(std::string value) { about_ = std::move(value); }
+  bool Backup() const { return backup_; }
+  void SetBackup(bool value) { backup_ = value; }
+  const std::string& Backupsuffix() const { return backupsuffix_; }
+  void SetBackupsuffix(std::string value);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool value) { enabled_ = value; }
+  const std::string& Filename() const { return filename_; }
+  void SetFilename(std::string value);
+  std::int32_t Count() const { return count_; }
+  void SetCount(std::int32_t value);
+  std::uint8_t Linelength() const { return linelength_; }
+  void SetLinelength(std::uint8_t value);
+  const std::string& Path() const { return path_; }
+  void SetPath(std::string value);
+  const std::string& Text() const { return text_; }
+  // Filters and cuts the text, stores it, and writes the entry at once.
+  void SetText(std::string_view value);
+  const TNotifyErrorEvent& OnError() const { return on_error_; }
+  void SetOnError(TNotifyErrorEvent handler) { on_error_ = std::move(handler); }
+
+  // The header's first line, naming the component and its maker.
+  static constexpr std::string_view kCreditLine =
+      "TProtokoll - Protokolldatei-Komponente aus dem Projekt Protokolltest";
+
+ private:
+  void WriteEntry();
+  void Report(std::int32_t code) const;
+
+  std::string about_;
+  std::string text_;
+  std::int32_t count_ = 0;
+  bool enabled_ = false;
+  bool backup_ = false;
+  std::string backupsuffix_;
+  std::string filename_;
+  std::string path_;
+  std::uint8_t linelength_ = 0;
+  TNotifyErrorEvent on_error_;
+};

@@ -1,0 +1,54 @@
+// TObject and TComponent: the roots of the component model.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace classes {
+
+struct ClassInfo;
+
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+
+  // The published description of the object's class.
+  virtual const ClassInfo& Class() const;
+  static const ClassInfo& StaticClass();
+  std::string_view ClassName() const;
+};
+
+// A component belongs to its owner, which destroys it when it is destroyed
+// itself: the components it owns go last created first.
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* owner);
+  ~TComponent() override;
+
+  const ClassInfo& Class() const override;
+  static const ClassInfo& StaticClass();
+
+  TComponent* Owner() const { return owner_; }
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  std::int32_t Tag() const { return tag_; }
+  void SetTag(std::int32_t tag) { tag_ = tag; }
+
+  std::size_t ComponentCount() const { return components_.size(); }
+  TComponent* Components(std::size_t index) const { return components_.at(index); }
+  // The owned component of that name, or nullptr.
+  TComponent* FindComponent(std::string_view name) const;
+
+ private:
+  TComponent* owner_;
+  std::string name_;
+  std::int32_t tag_ = 0;
+  std::vector<TComponent*> components_;
+};
+
+}  // namespace classes

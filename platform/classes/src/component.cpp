@@ -1,0 +1,65 @@
+#include "classes/component.h"
+
+#include <algorithm>
+#include <array>
+
+#include "classes/published.h"
+
+namespace classes {
+namespace {
+
+const std::array kComponentProperties{
+    PropertyInfo{
+        .name = "Name", .type_name = "String", .kind = PropertyKind::kString, .stored = true,
+        .reader = "FName", .writer = "SetName",
+        .get = [](const TObject& o) {
+          return PropertyValue{static_cast<const TComponent&>(o).Name()}; },
+        .set = [](TObject& o, const PropertyValue& v) {
+          static_cast<TComponent&>(o).SetName(std::get<std::string>(v)); }},
+    PropertyInfo{
+        .name = "Tag", .type_name = "Integer", .kind = PropertyKind::kInteger, .stored = true,
+        .declared_default = 0, .reader = "FTag", .writer = "FTag",
+        .min_value = INT32_MIN, .max_value = INT32_MAX,
+        .get = [](const TObject& o) {
+          return PropertyValue{std::int64_t{static_cast<const TComponent&>(o).Tag()}}; },
+        .set = [](TObject& o, const PropertyValue& v) {
+          static_cast<TComponent&>(o).SetTag(static_cast<std::int32_t>(std::get<std::int64_t>(v)));
+        }},
+};
+
+}  // namespace
+
+// The descriptions are built on first use, so that descriptions of other
+// classes may name them as parents whatever the order of static start-up.
+const ClassInfo& TObject::StaticClass() {
+  static const ClassInfo info{.name = "TObject"};
+  return info;
+}
+
+const ClassInfo& TObject::Class() const { return StaticClass(); }
+std::string_view TObject::ClassName() const { return Class().name; }
+
+TComponent::TComponent(TComponent* owner) : owner_(owner) {
+  if (owner_) owner_->components_.push_back(this);
+}
+
+TComponent::~TComponent() {
+  while (!components_.empty()) delete components_.back();  // each removes itself
+  if (owner_) std::erase(owner_->components_, this);
+}
+
+const ClassInfo& TComponent::StaticClass() {
+  static const ClassInfo info{
+      .name = "TComponent", .parent = &TObject::StaticClass(), .properties = kComponentProperties};
+  return info;
+}
+
+const ClassInfo& TComponent::Class() const { return StaticClass(); }
+
+TComponent* TComponent::FindComponent(std::string_view name) const {
+  const auto found = std::find_if(components_.begin(), components_.end(),
+                                  [name](const TComponent* c) { return c->Name() == name; });
+  return found == components_.end() ? nullptr : *found;
+}
+
+}  // namespace classes

@@ -1,0 +1,80 @@
+// File records with the last-I/O-result contract.
+//
+// Each operation leaves a result in the calling thread's last I/O result: 0 on
+// success, a system error code, or 103 when the record's file is not open.
+// IOResult() reads and resets it; InOutCheck() raises EInOutError when it is
+// not 0. No operation here throws on its own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "rtl/file_system.h"
+
+namespace rtl {
+
+inline constexpr int kFileNotOpen = 103;
+
+// Returns the calling thread's last I/O result and resets it to 0.
+int IOResult();
+// The I/O test: raises EInOutError with the last I/O result when it is not 0
+// (and resets it); does nothing otherwise.
+void InOutCheck();
+// Records the result of an operation; for the file services' own use.
+void SetInOutResult(int result);
+
+// True only when a file of that name exists; a directory counts as no file.
+// Leaves no I/O result.
+bool FileExists(std::string_view name);
+// Deletes a file by name.
+void EraseFile(std::string_view name);
+// Gives a file a new name; fails when the new name is taken.
+void RenameFile(std::string_view old_name, std::string_view new_name);
+// Whether two names name the same file, as the file system compares them.
+bool SameFileName(std::string_view a, std::string_view b);
+
+// A file of single bytes, opened to be measured. Closes on destruction.
+class BinaryFile {
+ public:
+  BinaryFile() = default;
+  BinaryFile(const BinaryFile&) = delete;
+  BinaryFile& operator=(const BinaryFile&) = delete;
+  ~BinaryFile();
+
+  // Opens an existing file for reading and writing; others may read it.
+  void Reset(std::string_view name);
+  // The size in bytes; 103 in the last I/O result when the file is not open.
+  std::int64_t Size();
+  void Close();
+  bool IsOpen() const { return handle_ != kNoFile; }
+
+ private:
+  FileHandle handle_ = kNoFile;
+};
+
+// A text file written line by line, each line ended by CR LF. Each line goes to
+// the file in one write, so lines of several writers never tear. Closes on
+// destruction.
+class TextFile {
+ public:
+  TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  ~TextFile();
+
+  // Creates the file, or empties an existing one.
+  void Rewrite(std::string_view name);
+  // Opens an existing file to write at its end.
+  void Append(std::string_view name);
+  // Writes the bytes of `text` and CR LF.
+  void WriteLine(std::string_view text);
+  void Close();
+  bool IsOpen() const { return handle_ != kNoFile; }
+
+ private:
+  FileHandle handle_ = kNoFile;
+  std::string line_;  // the line being written, kept to reuse its storage
+};
+
+}  // namespace rtl

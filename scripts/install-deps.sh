@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a build needs, when any is missing.
+#   scripts/install-deps.sh base      compiler, CMake, GoogleTest, Google Benchmark, locales
+#   scripts/install-deps.sh gui       FLTK, fonts, and Xvfb with xdotool for the window tests
+#   scripts/install-deps.sh windows   the MinGW-w64 cross compiler and Wine
+set -euo pipefail
+
+packages=()
+for group in "$@"; do
+  case "$group" in
+    base) packages+=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev locales e2fsprogs
+                     clang-format) ;;
+    gui) packages+=(libfltk1.3-dev fonts-dejavu-core xvfb xauth xdotool x11-utils openbox
+                    imagemagick) ;;
+    windows) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest wine wine32:i386) ;;
+    *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
+  esac
+done
+
+sudo_if_needed() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$package")
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
+     ! dpkg --print-foreign-architectures | grep -qx i386; then
+    sudo_if_needed dpkg --add-architecture i386
+  fi
+  sudo_if_needed apt-get update -qq
+  sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+fi
+
+# The locale tests need the German and the US locale.
+if printf '%s\n' "$@" | grep -qx base; then
+  for wanted in de_DE.UTF-8 en_US.UTF-8; do
+    short=$(echo "$wanted" | sed 's/UTF-8/utf8/')
+    if ! locale -a 2>/dev/null | grep -qx "$short"; then
+      sudo_if_needed sed -i "s/^# *\\($wanted UTF-8\\)/\\1/" /etc/locale.gen
+      grep -q "^$wanted UTF-8" /etc/locale.gen || echo "$wanted UTF-8" | sudo_if_needed tee -a /etc/locale.gen >/dev/null
+      need_locale_gen=1
+    fi
+  done
+  if [ -n "${need_locale_gen:-}" ]; then sudo_if_needed locale-gen >/dev/null; fi
+fi
