@@ -44,6 +44,12 @@ class TComponent : public TObject {
   // The owned component of that name, or nullptr.
   TComponent* FindComponent(std::string_view name) const;
 
+  // Called by the description reader: the object the component is nested in
+  // (a control's window). Components without a parent ignore it.
+  virtual void SetParentComponent(TComponent* parent) { (void)parent; }
+  // Called once the whole description holding the component has been read.
+  virtual void Loaded() {}
+
  private:
   TComponent* owner_;
   std::string name_;

@@ -32,7 +32,15 @@ struct IdentifierSet {
 
 using PropertyValue = std::variant<bool, std::int64_t, std::string, Identifier, IdentifierSet>;
 
-enum class PropertyKind { kBoolean, kInteger, kString, kIdentifier, kSet, kEvent };
+// kObject: a property that holds an object of its own (a form's Font), whose
+// properties a description sets as "Font.Height".
+enum class PropertyKind { kBoolean, kInteger, kString, kIdentifier, kSet, kEvent, kObject };
+
+// A name that an integer property takes in place of a number (clWindowText).
+struct IntegerIdentifier {
+  std::string_view name;
+  std::int64_t value;
+};
 
 struct PropertyInfo {
   std::string_view name = {};
@@ -44,6 +52,7 @@ struct PropertyInfo {
   std::string_view writer = {};  // how it writes: "SetCount", or "FEnabled"
   std::int64_t min_value = 0;                    // integers: the type's range
   std::int64_t max_value = 0;
+  std::span<const IntegerIdentifier> identifiers = {};  // integers: names they accept
   // Value properties.
   PropertyValue (*get)(const TObject&) = nullptr;
   void (*set)(TObject&, const PropertyValue&) = nullptr;
@@ -51,6 +60,9 @@ struct PropertyInfo {
   std::type_index event_type = typeid(void);
   void (*set_event)(TObject&, const std::any&) = nullptr;
   bool (*event_assigned)(const TObject&) = nullptr;
+  // Object properties: the held object and its class.
+  TObject* (*get_object)(TObject&) = nullptr;
+  const ClassInfo* object_class = nullptr;
 };
 
 // A published handler: binding it to an object makes an event of `event_type`.

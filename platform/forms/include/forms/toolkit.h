@@ -1,0 +1,59 @@
+// The seam between the class library and a windowing toolkit. One back end per
+// windowing system implements it (backends/fltk, backends/win32); tests install
+// a recording one with SetToolkit. Text crosses this seam as Windows-1252.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace forms {
+
+class TForm;
+class TControl;
+
+enum class MessageBoxKind {
+  kMessage,           // ShowMessage: no icon, one OK
+  kStop,              // the default exception display: stop icon, one OK (type 0x10)
+  kApplicationError,  // the last resort: owner none, stop icon, task-modal (type 0x2010)
+};
+
+class ControlPeer {
+ public:
+  virtual ~ControlPeer() = default;
+  virtual std::string Text() const = 0;
+  virtual void SetText(std::string_view text) = 0;
+  virtual void SetBounds(int left, int top, int width, int height) = 0;
+};
+
+class FormPeer {
+ public:
+  virtual ~FormPeer() = default;
+  virtual void SetCaption(std::string_view caption) = 0;
+  // Makes the toolkit's control for `control`, a child of this window.
+  virtual std::unique_ptr<ControlPeer> CreateControl(TControl& control) = 0;
+  // Shows the window and gives the focus to the first control in tab order.
+  virtual void Show() = 0;
+};
+
+class Toolkit {
+ public:
+  virtual ~Toolkit() = default;
+  virtual std::unique_ptr<FormPeer> CreateForm(TForm& form) = 0;
+  // Takes messages until Quit is asked for, then returns.
+  virtual void RunMessageLoop() = 0;
+  virtual void Quit() = 0;
+  // Shows a modal box and returns when it has been closed.
+  virtual void MessageBox(std::string_view caption, std::string_view text,
+                          MessageBoxKind kind) = 0;
+  // The full path of the program file, Windows-1252.
+  virtual std::string ModuleFileName() = 0;
+};
+
+// The toolkit in use: the windowing system's unless a test installed another.
+Toolkit& CurrentToolkit();
+Toolkit* SetToolkit(Toolkit* toolkit);
+// The windowing system's own back end.
+Toolkit& SystemToolkit();
+
+}  // namespace forms
