@@ -31,6 +31,11 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	bench/run-benchmarks.sh build-bench
 
+# Starts the test program in the directory `make` was called in; its log lands
+# there as PROTOKOL.TXT.
+run: all
+	"$(CURDIR)/build/bin/protokolltest"
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
