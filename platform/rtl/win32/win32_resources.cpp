@@ -1,0 +1,61 @@
+// Win32 back end of the resources: the program's resource section, compiled in
+// by the resource compiler. Stored descriptions are RCDATA resources under the
+// class's name in capitals ("TFORM1"); the icon is the icon group "MAINICON",
+// whose bytes are the group's directory (LoadIcon makes the icon from it).
+// Resources registered at run time (tests register descriptions of their own)
+// are found after the resource section.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#undef FindResource
+
+#include <string>
+#include <vector>
+
+#include "rtl/resources.h"
+
+namespace rtl {
+namespace {
+
+struct Entry {
+  std::string name;
+  ResourceType type;
+  std::string_view bytes;
+};
+
+std::vector<Entry>& Registered() {
+  static std::vector<Entry> table;
+  return table;
+}
+
+std::optional<std::string_view> FromResourceSection(const std::string& name, ResourceType type) {
+  const LPCSTR kind = type == ResourceType::kIcon ? MAKEINTRESOURCEA(14)   // RT_GROUP_ICON
+                                                  : MAKEINTRESOURCEA(10);  // RT_RCDATA
+  // The program's own module; the system compares names without regard to case.
+  const HRSRC found = ::FindResourceA(nullptr, name.c_str(), kind);
+  if (found == nullptr) return std::nullopt;
+  const HGLOBAL loaded = ::LoadResource(nullptr, found);
+  const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
+  if (bytes == nullptr) return std::nullopt;
+  // A module's resources stay mapped as long as the module is loaded.
+  return std::string_view(static_cast<const char*>(bytes), ::SizeofResource(nullptr, found));
+}
+
+}  // namespace
+
+void RegisterResource(std::string_view name, ResourceType type, std::string_view bytes) {
+  Registered().push_back({std::string(name), type, bytes});
+}
+
+std::optional<std::string_view> FindResource(std::string_view name, ResourceType type) {
+  const std::string key(name);
+  if (key.find('\0') != std::string::npos) return std::nullopt;
+  if (auto found = FromResourceSection(key, type)) return found;
+  for (const Entry& entry : Registered()) {
+    if (entry.type == type && ::lstrcmpiA(entry.name.c_str(), key.c_str()) == 0) {
+      return entry.bytes;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace rtl
