@@ -1,0 +1,282 @@
+// The file records on real files in a temporary directory: what each operation
+// leaves on disk and in the calling thread's last I/O result.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "recording_file_system.h"
+#include "rtl/exceptions.h"
+#include "rtl/file_io.h"
+#include "test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rtl::BinaryFile;
+using rtl::IOResult;
+using rtl::TextFile;
+using rtl_test::ReadBytes;
+using rtl_test::WriteBytes;
+
+class FileRecords : public ::testing::Test {
+ protected:
+  void SetUp() override { IOResult(); }
+
+  rtl_test::TempDir dir_;
+};
+
+TEST_F(FileRecords, IOResultHandsOutTheLastResultOnceThenZero) {
+  rtl::EraseFile(dir_.Name("missing"));
+  EXPECT_EQ(IOResult(), 2);
+  EXPECT_EQ(IOResult(), 0);
+}
+
+TEST_F(FileRecords, InOutCheckRaisesTheResultAndResetsIt) {
+  EXPECT_NO_THROW(rtl::InOutCheck());
+
+  rtl::EraseFile(dir_.Name("missing"));
+  try {
+    rtl::InOutCheck();
+    FAIL() << "InOutCheck did not raise";
+  } catch (const rtl::EInOutError& error) {
+    EXPECT_EQ(error.ErrorCode(), 2);
+    EXPECT_EQ(error.Message(), "Datei nicht gefunden");
+  }
+  EXPECT_EQ(IOResult(), 0);
+  EXPECT_NO_THROW(rtl::InOutCheck());
+}
+
+TEST_F(FileRecords, TheLastResultBelongsToTheThread) {
+  WriteBytes(dir_.Path() / "taken", "x");
+  WriteBytes(dir_.Path() / "source", "y");
+  rtl::EraseFile(dir_.Name("missing"));  // leaves 2 on this thread
+
+  int seen_by_other = -1, left_by_other = -1;
+  std::thread other([&] {
+    seen_by_other = IOResult();
+    rtl::RenameFile(dir_.Name("source"), dir_.Name("taken"));  // 183 on the other thread
+    left_by_other = IOResult();
+  });
+  other.join();
+
+  EXPECT_EQ(seen_by_other, 0);
+  EXPECT_EQ(left_by_other, 183);
+  EXPECT_EQ(IOResult(), 2);
+}
+
+TEST_F(FileRecords, SizeOfAnOpenedFileCountsEveryByte) {
+  // 3 GiB (sparse) shows that sizes are not cut to 32 bits.
+  for (const std::uintmax_t size :
+       {std::uintmax_t{0}, std::uintmax_t{1023}, std::uintmax_t{1024}, std::uintmax_t{3} << 30}) {
+    SCOPED_TRACE(size);
+    const fs::path path = dir_.Path() / "LOG.TXT";
+    WriteBytes(path, "");
+    fs::resize_file(path, size);
+
+    BinaryFile file;
+    file.Reset(path.string());
+    ASSERT_EQ(IOResult(), 0);
+    EXPECT_EQ(file.Size(), static_cast<std::int64_t>(size));
+    EXPECT_EQ(IOResult(), 0);
+    file.Close();
+    EXPECT_EQ(IOResult(), 0);
+  }
+}
+
+TEST_F(FileRecords, SizeOfARecordThatDidNotOpenSets103InPlaceOfTheOpenError) {
+  BinaryFile file;
+  file.Reset(dir_.Name("missing"));
+  EXPECT_FALSE(file.IsOpen());
+  file.Size();
+  EXPECT_EQ(IOResult(), rtl::kFileNotOpen);
+  EXPECT_FALSE(fs::exists(dir_.Path() / "missing")) << "Reset must not create the file";
+}
+
+TEST_F(FileRecords, ARecordThatIsNotOpenAnswers103) {
+  TextFile text;
+  text.WriteLine("lost");
+  EXPECT_EQ(IOResult(), rtl::kFileNotOpen);
+  text.Close();
+  EXPECT_EQ(IOResult(), rtl::kFileNotOpen);
+
+  BinaryFile binary;
+  binary.Close();
+  EXPECT_EQ(IOResult(), rtl::kFileNotOpen);
+}
+
+TEST_F(FileRecords, WriteLineWritesTextAndCrLfInOneWrite) {
+  rtl_test::RecordingFileSystem recording;
+  rtl_test::ScopedFileSystem installed(&recording);
+  const std::string name = dir_.Name("LOG.TXT");
+
+  TextFile file;
+  file.Rewrite(name);
+  ASSERT_EQ(IOResult(), 0);
+  file.WriteLine(
+      "Gr\xFC\xDF"
+      "e 1");  // Windows-1252 bytes go out unchanged
+  EXPECT_EQ(IOResult(), 0);
+  file.WriteLine("");
+  EXPECT_EQ(IOResult(), 0);
+  file.Close();
+  EXPECT_EQ(IOResult(), 0);
+
+  EXPECT_EQ(recording.writes, (std::vector<std::string>{"Gr\xFC\xDF"
+                                                        "e 1\r\n",
+                                                        "\r\n"}));
+  EXPECT_EQ(ReadBytes(name),
+            "Gr\xFC\xDF"
+            "e 1\r\n\r\n");
+}
+
+TEST_F(FileRecords, RewriteCreatesAFileOrEmptiesAnExistingOne) {
+  for (const bool existed : {false, true}) {
+    SCOPED_TRACE(existed ? "existing file" : "no file");
+    const fs::path path = dir_.Path() / (existed ? "old.txt" : "new.txt");
+    if (existed) WriteBytes(path, std::string(5000, 'x'));
+
+    TextFile file;
+    file.Rewrite(path.string());
+    ASSERT_EQ(IOResult(), 0);
+    EXPECT_EQ(fs::file_size(path), 0u);
+    file.WriteLine("neu");
+    file.Close();
+    EXPECT_EQ(IOResult(), 0);
+    EXPECT_EQ(ReadBytes(path), "neu\r\n");
+  }
+}
+
+TEST_F(FileRecords, AppendWritesAfterWhatTheFileHolds) {
+  const fs::path path = dir_.Path() / "LOG.TXT";
+  WriteBytes(path, "kopf\r\nohne Zeilenende");
+
+  TextFile file;
+  file.Append(path.string());
+  ASSERT_EQ(IOResult(), 0);
+  file.WriteLine("eins");
+  file.WriteLine("zwei");
+  file.Close();
+  EXPECT_EQ(IOResult(), 0);
+  EXPECT_EQ(ReadBytes(path), "kopf\r\nohne Zeilenendeeins\r\nzwei\r\n");
+}
+
+TEST_F(FileRecords, AppendToAMissingFileFailsAndCreatesNothing) {
+  TextFile file;
+  file.Append(dir_.Name("missing"));
+  EXPECT_EQ(IOResult(), 2);
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_FALSE(fs::exists(dir_.Path() / "missing"));
+}
+
+TEST_F(FileRecords, FileExistsOnlyForFiles) {
+  WriteBytes(dir_.Path() / "file", "");
+  fs::create_directory(dir_.Path() / "directory");
+
+  EXPECT_TRUE(rtl::FileExists(dir_.Name("file")));
+  EXPECT_FALSE(rtl::FileExists(dir_.Name("directory")));
+  EXPECT_FALSE(rtl::FileExists(dir_.Name("missing")));
+  EXPECT_EQ(IOResult(), 0) << "the existence test leaves no result";
+}
+
+TEST_F(FileRecords, EraseFileDeletesAFileAndReportsWhatStopsIt) {
+  WriteBytes(dir_.Path() / "file", "x");
+  fs::create_directory(dir_.Path() / "directory");
+
+  rtl::EraseFile(dir_.Name("file"));
+  EXPECT_EQ(IOResult(), 0);
+  EXPECT_FALSE(fs::exists(dir_.Path() / "file"));
+
+  rtl::EraseFile(dir_.Name("file"));
+  EXPECT_EQ(IOResult(), 2);
+  rtl::EraseFile(dir_.Name("no-such-dir/file"));
+  EXPECT_EQ(IOResult(), 3);
+  rtl::EraseFile(dir_.Name("directory"));
+  EXPECT_EQ(IOResult(), 5);
+  EXPECT_TRUE(fs::is_directory(dir_.Path() / "directory"));
+}
+
+TEST_F(FileRecords, RenameFileMovesAFileWithinAndAcrossDirectories) {
+  WriteBytes(dir_.Path() / "LOG.TXT", "inhalt");
+  fs::create_directory(dir_.Path() / "sub");
+
+  rtl::RenameFile(dir_.Name("LOG.TXT"), dir_.Name("LOG.BAK"));
+  EXPECT_EQ(IOResult(), 0);
+  EXPECT_FALSE(fs::exists(dir_.Path() / "LOG.TXT"));
+  EXPECT_EQ(ReadBytes(dir_.Path() / "LOG.BAK"), "inhalt");
+
+  rtl::RenameFile(dir_.Name("LOG.BAK"), dir_.Name("sub/LOG.BAK"));
+  EXPECT_EQ(IOResult(), 0);
+  EXPECT_EQ(ReadBytes(dir_.Path() / "sub" / "LOG.BAK"), "inhalt");
+}
+
+TEST_F(FileRecords, RenameFileNeverReplacesAnExistingFile) {
+  WriteBytes(dir_.Path() / "LOG.TXT", "neues Protokoll");
+  WriteBytes(dir_.Path() / "LOG.BAK", "alte Sicherung");
+
+  rtl::RenameFile(dir_.Name("LOG.TXT"), dir_.Name("LOG.BAK"));
+  EXPECT_EQ(IOResult(), 183);
+  EXPECT_EQ(ReadBytes(dir_.Path() / "LOG.TXT"), "neues Protokoll");
+  EXPECT_EQ(ReadBytes(dir_.Path() / "LOG.BAK"), "alte Sicherung");
+}
+
+TEST_F(FileRecords, RenameFileReportsAMissingFileOrDirectory) {
+  WriteBytes(dir_.Path() / "LOG.TXT", "inhalt");
+
+  rtl::RenameFile(dir_.Name("missing"), dir_.Name("LOG.BAK"));
+  EXPECT_EQ(IOResult(), 2);
+  rtl::RenameFile(dir_.Name("LOG.TXT"), dir_.Name("no-such-dir/LOG.BAK"));
+  EXPECT_EQ(IOResult(), 3);
+  EXPECT_EQ(ReadBytes(dir_.Path() / "LOG.TXT"), "inhalt");
+  EXPECT_FALSE(fs::exists(dir_.Path() / "LOG.BAK"));
+}
+
+// Opening fails the same way on every system: the code is the Windows one.
+enum class Open { kReset, kRewrite, kAppend };
+
+struct OpenFailure {
+  const char* what;
+  Open open;
+  const char* leaf;  // inside the temporary directory, which holds a directory "dir"
+  int expected;
+};
+
+void PrintTo(const OpenFailure& failure, std::ostream* out) {
+  *out << failure.what;
+}
+
+class OpenFailures : public FileRecords, public ::testing::WithParamInterface<OpenFailure> {};
+
+TEST_P(OpenFailures, LeaveTheCodeAndAClosedRecord) {
+  fs::create_directory(dir_.Path() / "dir");
+  const std::string name = dir_.Name(GetParam().leaf);
+  BinaryFile binary;
+  TextFile text;
+  switch (GetParam().open) {
+    case Open::kReset:
+      binary.Reset(name);
+      break;
+    case Open::kRewrite:
+      text.Rewrite(name);
+      break;
+    case Open::kAppend:
+      text.Append(name);
+      break;
+  }
+  EXPECT_EQ(IOResult(), GetParam().expected);
+  EXPECT_FALSE(binary.IsOpen() || text.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealFiles, OpenFailures,
+    ::testing::Values(OpenFailure{"Reset of a missing file", Open::kReset, "missing", 2},
+                      OpenFailure{"Reset in a missing directory", Open::kReset, "nodir/f", 3},
+                      OpenFailure{"Reset of a directory", Open::kReset, "dir", 5},
+                      OpenFailure{"Rewrite in a missing directory", Open::kRewrite, "nodir/f", 3},
+                      OpenFailure{"Rewrite of a directory", Open::kRewrite, "dir", 5},
+                      OpenFailure{"Append in a missing directory", Open::kAppend, "nodir/f", 3},
+                      OpenFailure{"Append to a directory", Open::kAppend, "dir", 5}));
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Failures that Linux itself produces, seen through the file records: a full
+// device, too many open files, a name through a file, a name too long.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "rtl/exceptions.h"
+#include "rtl/file_io.h"
+#include "test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rtl::IOResult;
+
+class PosixFileFailures : public ::testing::Test {
+ protected:
+  void SetUp() override { IOResult(); }
+
+  rtl_test::TempDir dir_;
+};
+
+// Runs `body` in a forked child and returns the child's exit code (-1 when it
+// did not exit normally), so that limits set there stay there.
+int ExitCodeInChild(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PosixFileFailures, ASymlinkToAFullDeviceIsAFileWhoseWritesFailWith112) {
+  const fs::path link = dir_.Path() / "LOG.TXT";
+  fs::create_symlink("/dev/full", link);
+  ASSERT_TRUE(rtl::FileExists(link.string()));
+
+  rtl::TextFile file;
+  file.Rewrite(link.string());
+  ASSERT_EQ(IOResult(), 0);
+  file.WriteLine("Eintrag");
+  try {
+    rtl::InOutCheck();
+    FAIL() << "a write to a full device passed the I/O test";
+  } catch (const rtl::EInOutError& error) {
+    EXPECT_EQ(error.ErrorCode(), 112);
+    EXPECT_EQ(error.Message(), "I/O-Fehler 112");
+  }
+  file.Close();
+  EXPECT_EQ(IOResult(), 0);
+}
+
+TEST_F(PosixFileFailures, AppendingToAFullDeviceFailsWith112) {
+  rtl::TextFile file;
+  file.Append("/dev/full");
+  ASSERT_EQ(IOResult(), 0);
+  file.WriteLine("Eintrag");
+  EXPECT_EQ(IOResult(), 112);
+}
+
+TEST_F(PosixFileFailures, TooManyOpenFilesGives4) {
+  rtl_test::WriteBytes(dir_.Path() / "LOG.TXT", "x");
+  const std::string existing = dir_.Name("LOG.TXT"), fresh = dir_.Name("NEW.TXT");
+  const std::function<void(rtl::BinaryFile&, rtl::TextFile&)> opens[] = {
+      [&](rtl::BinaryFile& binary, rtl::TextFile&) { binary.Reset(existing); },
+      [&](rtl::BinaryFile&, rtl::TextFile& text) { text.Rewrite(fresh); },
+      [&](rtl::BinaryFile&, rtl::TextFile& text) { text.Append(existing); },
+  };
+  for (const auto& open : opens) {
+    const int code = ExitCodeInChild([&] {
+      // A first call while descriptors are left: the sanitizers' check of
+      // such a call needs one of its own the first time.
+      if (!rtl::FileExists(existing)) return 102;
+      // The lowest free descriptor becomes the limit: no descriptor is left.
+      const int free_descriptor = ::open("/dev/null", O_RDONLY);
+      if (free_descriptor < 0) return 100;
+      ::close(free_descriptor);
+      const rlimit limit{static_cast<rlim_t>(free_descriptor),
+                         static_cast<rlim_t>(free_descriptor)};
+      if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return 101;
+      rtl::BinaryFile binary;
+      rtl::TextFile text;
+      open(binary, text);
+      return IOResult();
+    });
+    EXPECT_EQ(code, 4);
+  }
+  EXPECT_FALSE(fs::exists(fresh));
+}
+
+TEST_F(PosixFileFailures, ANameThroughAFileGives3) {
+  rtl_test::WriteBytes(dir_.Path() / "file", "x");
+  rtl::TextFile file;
+  file.Rewrite(dir_.Name("file/LOG.TXT"));
+  EXPECT_EQ(IOResult(), 3);
+}
+
+TEST_F(PosixFileFailures, ANameTooLongGives206) {
+  rtl::TextFile file;
+  file.Rewrite(dir_.Name(std::string(300, 'L')));
+  EXPECT_EQ(IOResult(), 206);
+}
+
+}  // namespace
