@@ -26,6 +26,32 @@ constexpr int kInvalidName = 123;  // ERROR_INVALID_NAME
 
 int LastError() { return posix::WindowsErrorFromErrno(errno); }
 
+bool ParentIsDirectory(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return true;  // the current directory
+  const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
+  struct stat info;
+  return ::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The system answers ENOENT for a missing file and for a missing directory on
+// the way to it alike; Windows tells the two apart, and so does this layer:
+// "nodir/LOG.TXT" is 3 (ERROR_PATH_NOT_FOUND), "dir/missing" 2.
+int LastErrorFor(const std::string& path) {
+  const int error = errno;
+  if (error == ENOENT && !ParentIsDirectory(path)) return 3;
+  return posix::WindowsErrorFromErrno(error);
+}
+
+// A rename's ENOENT is the source's when the source is missing, else the target's.
+int LastRenameError(const std::string& from, const std::string& to) {
+  const int error = errno;
+  struct stat info;
+  const std::string& missing = ::lstat(from.c_str(), &info) == 0 ? to : from;
+  errno = error;
+  return LastErrorFor(missing);
+}
+
 // A name with a NUL byte would name a shorter, different file to the system.
 bool HasNul(std::string_view name) { return name.find('\0') != std::string_view::npos; }
 
@@ -38,7 +64,7 @@ int OpenFile(std::string_view name, int flags, FileHandle* file) {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   // Every open here asks for writing, which a directory refuses (EISDIR).
-  if (fd < 0) return LastError();
+  if (fd < 0) return LastErrorFor(path);
   *file = fd;
   return 0;
 }
@@ -93,7 +119,8 @@ class PosixFileSystem final : public FileSystem {
 
   int Delete(std::string_view name) override {
     if (HasNul(name)) return kInvalidName;
-    return ::unlink(posix::PosixPathFromDosName(name).c_str()) == 0 ? 0 : LastError();
+    const std::string path = posix::PosixPathFromDosName(name);
+    return ::unlink(path.c_str()) == 0 ? 0 : LastErrorFor(path);
   }
 
   int Rename(std::string_view old_name, std::string_view new_name) override {
@@ -101,10 +128,10 @@ class PosixFileSystem final : public FileSystem {
     const std::string from = posix::PosixPathFromDosName(old_name);
     const std::string to = posix::PosixPathFromDosName(new_name);
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return LastError();
+    if (errno != EINVAL && errno != ENOSYS) return LastRenameError(from, to);
     // The file system refuses the flag: a hard link fails on a taken name,
     // as the rename must.
-    if (::link(from.c_str(), to.c_str()) != 0) return LastError();
+    if (::link(from.c_str(), to.c_str()) != 0) return LastRenameError(from, to);
     if (::unlink(from.c_str()) != 0) {
       const int error = LastError();
       ::unlink(to.c_str());
