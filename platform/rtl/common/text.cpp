@@ -80,6 +80,10 @@ std::string AnsiFromUtf8(std::string_view utf8) {
       if ((next & 0xC0) != 0x80) well_formed = false;
       else cp = (cp << 6) | (next & 0x3F);
     }
+    // An overlong form ("\xC0\xAF" for '/') is malformed too: only the
+    // shortest encoding of a character counts.
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[length]) well_formed = false;
     if (!well_formed) {
       out += '?';
       ++i;
