@@ -23,10 +23,13 @@ std::string Expand(std::string_view format, std::string_view ampm_format, int de
       continue;
     }
     char conversion = format[++i];
-    // Flags and modifiers of glibc and POSIX (%-d, %Ey, %Od) change no field.
+    // Flags and modifiers of glibc and POSIX (%Ey, %Od) change no field, but
+    // '-' drops the leading zero ("%-d.%-m.%Y" gives 2.3.2026), so it stays.
+    bool unpadded = false;
     while ((conversion == '-' || conversion == '_' || conversion == '0' || conversion == '^' ||
             conversion == '#' || conversion == 'E' || conversion == 'O') &&
            i + 1 < format.size()) {
+      unpadded = unpadded || conversion == '-';
       conversion = format[++i];
     }
     switch (conversion) {
@@ -46,7 +49,7 @@ std::string Expand(std::string_view format, std::string_view ampm_format, int de
         out += depth == 0 ? Expand(ampm_format, ampm_format, 1) : "%I:%M:%S %p";
         break;
       default:
-        out += '%';
+        out += unpadded ? "%-" : "%";
         out += conversion;
     }
   }
@@ -58,15 +61,17 @@ void ParseDate(std::string_view format, FormatSettings& settings) {
   bool have_separator = false;
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] == '%' && i + 1 < format.size()) {
+      const bool unpadded = format[i + 1] == '-' && i + 2 < format.size();
+      if (unpadded) ++i;
       switch (format[++i]) {
         case 'd':
-          pattern += "dd";
+          pattern += unpadded ? "d" : "dd";
           break;
         case 'e':
           pattern += "d";
           break;
         case 'm':
-          pattern += "mm";
+          pattern += unpadded ? "m" : "mm";
           break;
         case 'y':
         case 'C':
@@ -107,11 +112,13 @@ void ParseTime(std::string_view format, FormatSettings& settings) {
   settings.twelve_hour_clock = false;
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] == '%' && i + 1 < format.size()) {
+      const bool unpadded = format[i + 1] == '-' && i + 2 < format.size();
+      if (unpadded) ++i;
       const char conversion = format[++i];
       if (!have_hour && (conversion == 'H' || conversion == 'I' || conversion == 'k' ||
                          conversion == 'l')) {
         have_hour = true;
-        settings.hour_leading_zero = conversion == 'H' || conversion == 'I';
+        settings.hour_leading_zero = !unpadded && (conversion == 'H' || conversion == 'I');
       }
       if (conversion == 'I' || conversion == 'l' || conversion == 'p' || conversion == 'P') {
         settings.twelve_hour_clock = true;
