@@ -12,7 +12,7 @@ std::string PosixPathFromDosName(std::string_view name) {
   path.reserve(name.size() + 2);
   if (name.size() >= 2 && IsAsciiLetter(name[0]) && name[1] == ':') {
     name.remove_prefix(2);
-    path = ".";
+    path += '.';  // not `path = "."`: GCC 12 warns falsely (-Wrestrict) at -O2
     if (!name.empty() && name[0] != '\\' && name[0] != '/') path += '/';
   }
   for (const char c : name) path += c == '\\' ? '/' : c;
