@@ -8,6 +8,22 @@
 namespace classes {
 namespace {
 
+// The design position's halves: Left is the low word, Top the high word.
+template <int Shift>
+PropertyValue GetDesignHalf(const TObject& o) {
+  const auto info = static_cast<std::uint32_t>(static_cast<const TComponent&>(o).DesignInfo());
+  return PropertyValue{std::int64_t{static_cast<std::int16_t>(info >> Shift)}};
+}
+
+template <int Shift>
+void SetDesignHalf(TObject& o, const PropertyValue& v) {
+  auto& component = static_cast<TComponent&>(o);
+  const auto half = static_cast<std::uint16_t>(std::get<std::int64_t>(v));
+  auto info = static_cast<std::uint32_t>(component.DesignInfo());
+  info = (info & ~(0xFFFFu << Shift)) | (std::uint32_t{half} << Shift);
+  component.SetDesignInfo(static_cast<std::int32_t>(info));
+}
+
 const std::array kComponentProperties{
     PropertyInfo{
         .name = "Name", .type_name = "String", .kind = PropertyKind::kString, .stored = true,
@@ -25,6 +41,15 @@ const std::array kComponentProperties{
         .set = [](TObject& o, const PropertyValue& v) {
           static_cast<TComponent&>(o).SetTag(static_cast<std::int32_t>(std::get<std::int64_t>(v)));
         }},
+    // Controls publish Left and Top of their own, which are found first.
+    PropertyInfo{
+        .name = "Left", .type_name = "SmallInt", .kind = PropertyKind::kInteger, .stored = false,
+        .reader = "DesignInfo", .writer = "DesignInfo", .min_value = INT16_MIN,
+        .max_value = INT16_MAX, .get = &GetDesignHalf<0>, .set = &SetDesignHalf<0>},
+    PropertyInfo{
+        .name = "Top", .type_name = "SmallInt", .kind = PropertyKind::kInteger, .stored = false,
+        .reader = "DesignInfo", .writer = "DesignInfo", .min_value = INT16_MIN,
+        .max_value = INT16_MAX, .get = &GetDesignHalf<16>, .set = &SetDesignHalf<16>},
 };
 
 }  // namespace

@@ -38,6 +38,11 @@ class TComponent : public TObject {
   void SetName(std::string name) { name_ = std::move(name); }
   std::int32_t Tag() const { return tag_; }
   void SetTag(std::int32_t tag) { tag_ = tag; }
+  // Where a component without a window of its own sat on its form when it was
+  // designed: Left in the low word, Top in the high word. Stored descriptions
+  // hold it as Left and Top; nothing uses it at run time.
+  std::int32_t DesignInfo() const { return design_info_; }
+  void SetDesignInfo(std::int32_t value) { design_info_ = value; }
 
   std::size_t ComponentCount() const { return components_.size(); }
   TComponent* Components(std::size_t index) const { return components_.at(index); }
@@ -54,6 +59,7 @@ class TComponent : public TObject {
   TComponent* owner_;
   std::string name_;
   std::int32_t tag_ = 0;
+  std::int32_t design_info_ = 0;
   std::vector<TComponent*> components_;
 };
 
