@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps test test-release test-sanitize bench run windows format clean
+.PHONY: all deps test test-release test-sanitize test-windows bench run windows format clean
 
 all: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -12,7 +12,7 @@ all: deps
 deps:
 	scripts/install-deps.sh base gui
 
-test: deps test-release test-sanitize
+test: deps test-release test-sanitize test-windows
 
 test-release:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROTOKOLL_WERROR=ON $(CMAKE_FLAGS)
@@ -24,6 +24,21 @@ test-sanitize:
 	  -DPROTOKOLL_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
 	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+# The 32-bit Windows program, cross-built: build-win32/bin/protokolltest.exe.
+windows:
+	scripts/install-deps.sh base windows
+	cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw32.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROTOKOLL_WERROR=ON
+	cmake --build build-win32 -j $(JOBS)
+
+# The Windows tests under Wine, in a Wine prefix of their own that goes afterwards.
+test-windows: windows
+	scripts/install-deps.sh gui
+	@prefix=$$(mktemp -d "$${TMPDIR:-/tmp}/protokoll-wine.XXXXXX"); \
+	  WINEPREFIX="$$prefix" ctest --test-dir build-win32 --output-on-failure -j $(JOBS); \
+	  status=$$?; WINEPREFIX="$$prefix" wineserver -k 2>/dev/null; \
+	  rm -rf "$$prefix" "$$prefix.lock"; exit $$status
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPROTOKOLL_BUILD_BENCH=ON \

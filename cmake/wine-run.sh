@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine: cmake/wine-run.sh program.exe [args...]
+# Without a program it only makes the Wine prefix ready.
 #
 # The Wine prefix is WINEPREFIX when set, else one of the project's own in the
-# temporary folder; it is made on first use (under a lock, as CTest starts
-# several programs at once), 32-bit, with no installer and no crash dialog.
+# temporary folder; it is made on first use, 32-bit, with no installer and no
+# crash dialog. CTest starts several programs at once, so the set-up runs under
+# a lock.
 set -euo pipefail
 
 export WINEPREFIX="${WINEPREFIX:-${TMPDIR:-/tmp}/protokoll-wine-$(id -u)}"
@@ -12,21 +14,25 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # Wine would offer to install Mono and Gecko into a new prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-ready="$WINEPREFIX/.protokoll-ready"
-if [ ! -e "$ready" ]; then
-  mkdir -p "$WINEPREFIX"
-  exec 9>"$WINEPREFIX.lock"
-  flock 9
-  if [ ! -e "$ready" ]; then
-    wine wineboot --init >/dev/null 2>&1
-    # An unhandled exception prints its trace instead of waiting in a dialog.
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-      >/dev/null 2>&1
-    wineserver --wait
-    touch "$ready"
-  fi
-  exec 9>&-
+mkdir -p "$WINEPREFIX"
+exec 9>"$WINEPREFIX.lock"
+flock 9
+if [ ! -e "$WINEPREFIX/.protokoll-ready" ]; then
+  wine wineboot --init </dev/null >/dev/null 2>&1 9>&-
+  # An unhandled exception prints its trace instead of waiting in a dialog.
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    </dev/null >/dev/null 2>&1 9>&-
+  touch "$WINEPREFIX/.protokoll-ready"
 fi
+# (What starts here must not inherit the lock, or it would hold it.)
+# One server for all programs, ending a minute after the last one: a server per
+# program would cost seconds each. Wine's own background processes start with
+# the server's first program; that is wineboot here, so that they do not hold
+# on to a test program's output (it fails when a server is running already).
+if wineserver --persistent=60 </dev/null >/dev/null 2>&1 9>&-; then
+  wine wineboot </dev/null >/dev/null 2>&1 9>&- || true
+fi
+exec 9>&-
 
 [ "$#" -gt 0 ] || exit 0
 exec wine "$@"

@@ -75,6 +75,9 @@ std::string DatePattern(std::string_view picture, std::string_view separator) {
       i += run;
     } else if (c == 'g') {
       i += run;
+    } else if (c == '\'' && i + 1 < picture.size() && picture[i + 1] == '\'') {
+      pattern.Literal('\'');  // '' outside quoted text is one quote, too
+      i += 2;
     } else if (c == '\'') {
       // Quoted text up to the next lone quote; '' inside it is one quote.
       for (++i; i < picture.size(); ++i) {

@@ -1,0 +1,128 @@
+// Sharing on Windows: while the log is open, others may read it but not write
+// it; while another program holds it without letting others write, an entry
+// fails with code 6; a reader that lets others write but not rename keeps a full
+// log from rotating (code 4).
+#include <gtest/gtest.h>
+
+#include "log_fixture.h"
+#include "rtl/file_io.h"
+
+namespace {
+
+using win32_test::Codes;
+using win32_test::EndsWithEntry;
+using win32_test::FileHolder;
+using win32_test::ReadBytes;
+using win32_test::WriteBytes;
+
+struct Holding {
+  const char* what;
+  FileHolder::Access access;
+  FileHolder::Share share;
+};
+
+void PrintTo(const Holding& holding, std::ostream* out) {
+  *out << holding.what;
+}
+
+class LogHeldByAnotherProgram : public win32_test::LogInTempDir,
+                                public ::testing::WithParamInterface<Holding> {};
+
+TEST_P(LogHeldByAnotherProgram, GivesCode6AtEveryEntryAndLeavesTheLogAsItWas) {
+  WriteBytes(LogName(), "vorher\r\n");
+  {
+    FileHolder holder(LogName(), GetParam().access, GetParam().share);
+    ASSERT_EQ(holder.Error(), 0u) << "the other program could not open the log";
+
+    EXPECT_EQ(Write("erster Versuch"), Codes{6});
+    EXPECT_EQ(Write("zweiter Versuch"), Codes{6});
+    EXPECT_EQ(ReadBytes(LogName()), "vorher\r\n");
+  }
+  // Once the other program has let go, the entry goes in.
+  EXPECT_EQ(Write("danach"), Codes{});
+  EXPECT_TRUE(EndsWithEntry(ReadBytes(LogName()), "danach"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Win32, LogHeldByAnotherProgram,
+    ::testing::Values(Holding{"a writer letting others read", FileHolder::Access::kWrite,
+                              FileHolder::Share::kRead},
+                      Holding{"a reader letting others read only", FileHolder::Access::kRead,
+                              FileHolder::Share::kRead}));
+
+using LogReadByAnotherProgram = win32_test::LogInTempDir;
+
+TEST_F(LogReadByAnotherProgram, ThatSharesWritingTakesEntriesButKeepsAFullLogFromRotating) {
+  WriteBytes(LogName(), "vorher\r\n");
+  {
+    FileHolder reader(LogName(), FileHolder::Access::kRead, FileHolder::Share::kReadWrite);
+    ASSERT_EQ(reader.Error(), 0u);
+    EXPECT_EQ(Write("angehaengt"), Codes{});
+    EXPECT_TRUE(EndsWithEntry(ReadBytes(LogName()), "angehaengt"));
+  }
+
+  WriteBytes(LogName(), FullLog());
+  WriteBytes(BackupName(), "alte Sicherung\r\n");
+  FileHolder reader(LogName(), FileHolder::Access::kRead, FileHolder::Share::kReadWrite);
+  ASSERT_EQ(reader.Error(), 0u);
+  // The rename needs the right to delete, which the reader did not share.
+  EXPECT_EQ(Write("nicht rotiert"), Codes{4});
+  EXPECT_EQ(ReadBytes(LogName()), FullLog());
+  EXPECT_FALSE(win32_test::IsFile(BackupName())) << "the old backup goes before the rename";
+}
+
+// Each open of the file records lets others read the file but not write it.
+enum class Open { kReset, kRewrite, kAppend };
+
+class OpenRecord : public ::testing::TestWithParam<Open> {
+ protected:
+  win32_test::TempDir dir_;
+};
+
+TEST_P(OpenRecord, LetsOthersReadButNotWrite) {
+  const std::string name = dir_.Name("LOG.TXT");
+  WriteBytes(name, "inhalt\r\n");
+  rtl::BinaryFile binary;
+  rtl::TextFile text;
+  switch (GetParam()) {
+    case Open::kReset:
+      binary.Reset(name);
+      break;
+    case Open::kRewrite:
+      text.Rewrite(name);
+      break;
+    case Open::kAppend:
+      text.Append(name);
+      break;
+  }
+  ASSERT_EQ(rtl::IOResult(), 0);
+
+  const DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const HANDLE reader = ::CreateFileA(name.c_str(), GENERIC_READ, share_all, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(reader, INVALID_HANDLE_VALUE) << "a reader was refused: " << ::GetLastError();
+  if (reader != INVALID_HANDLE_VALUE) ::CloseHandle(reader);
+
+  const HANDLE writer = ::CreateFileA(name.c_str(), GENERIC_WRITE, share_all, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD error = ::GetLastError();
+  EXPECT_EQ(writer, INVALID_HANDLE_VALUE) << "a second writer got in";
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  if (writer != INVALID_HANDLE_VALUE) ::CloseHandle(writer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32, OpenRecord,
+                         ::testing::Values(Open::kReset, Open::kRewrite, Open::kAppend),
+                         [](const ::testing::TestParamInfo<Open>& info) {
+                           switch (info.param) {
+                             case Open::kReset:
+                               return "OpenedForItsSize";
+                             case Open::kRewrite:
+                               return "Created";
+                             case Open::kAppend:
+                               return "OpenedForAppending";
+                           }
+                           return "";
+                         });
+
+}  // namespace

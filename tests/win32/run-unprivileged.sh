@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs a Windows test program under Wine as the user nobody, in a Wine prefix of
+# that user's own, when called as root (and as the caller otherwise):
+#   run-unprivileged.sh WINE-RUN PROGRAM [ARGS...]
+# Wine keeps a file's read-only attribute in the file's mode, which root is
+# allowed to ignore; as nobody a read-only file refuses writing as on Windows.
+set -euo pipefail
+
+wine_run="$1"
+shift
+if [ "$(id -u)" -ne 0 ]; then exec "$wine_run" "$@"; fi
+
+home=$(mktemp -d "${TMPDIR:-/tmp}/protokoll-unprivileged.XXXXXX")
+chown nobody "$home"
+as_nobody() {
+  setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups \
+    env HOME="$home" WINEPREFIX="$home/wine" "$@"
+}
+cleanup() {
+  as_nobody wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$home"
+}
+trap cleanup EXIT
+as_nobody "$wine_run" "$@"
