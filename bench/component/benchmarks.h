@@ -1,0 +1,18 @@
+// The benchmark families, registered once per scratch directory. Each times two
+// writers of entries alternately (paired_timing.h). Names are
+// "<family>/<first>_vs_<second>/<file system>", which bench/run-benchmarks.sh
+// reads.
+#pragma once
+
+#include "scratch_dirs.h"
+
+namespace protokoll_bench {
+
+// Appending to a log that never reaches Count: component against baseline.
+void RegisterAppendBenchmarks(const ScratchDir& dir);
+// Count 1024, a rotation after every eight appends: component against baseline.
+void RegisterRotationBenchmarks(const ScratchDir& dir);
+// The component appending to a log of 1 GiB against one of 1 KiB.
+void RegisterLogSizeBenchmarks(const ScratchDir& dir);
+
+}  // namespace protokoll_bench

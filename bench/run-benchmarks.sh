@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Runs the benchmark programs of a build folder and prints their key figures.
+#   bench/run-benchmarks.sh BUILD_DIR
+#
+# Each benchmark program has a section: a function below that runs it, keeps
+# its results in BUILD_DIR/bench-results and prints its figures. SECTIONS lists
+# them in the order they run. Every figure is a median over the repetitions,
+# repetitions of different benchmarks randomly interleaved.
+#
+#   BENCH_REPETITIONS (default 25) and BENCH_MIN_TIME (seconds per repetition,
+#   default 0.15) trade time for steadier figures.
+set -euo pipefail
+
+if [ $# -ne 1 ]; then
+  echo "usage: $0 BUILD_DIR" >&2
+  exit 2
+fi
+build_dir=$(cd "$1" && pwd)
+bin_dir="$build_dir/bin"
+results_dir="$build_dir/bench-results"
+mkdir -p "$results_dir"
+
+repetitions=${BENCH_REPETITIONS:-25}
+min_time=${BENCH_MIN_TIME:-0.15}
+
+# Runs a Google Benchmark program with the common flags; its own arguments
+# follow the results file. The console shows the aggregates, the CSV file all.
+run_benchmark() {
+  local program=$1 csv=$2
+  shift 2
+  "$program" "$@" \
+    --benchmark_repetitions="$repetitions" \
+    --benchmark_min_time="$min_time" \
+    --benchmark_enable_random_interleaving=true \
+    --benchmark_display_aggregates_only=true \
+    --benchmark_out="$csv" --benchmark_out_format=csv
+}
+
+# median CSV NAME COLUMN: the median over the repetitions of benchmark NAME,
+# from the column of that name (a counter); nothing when the benchmark did not
+# run or failed.
+median() {
+  awk -F, -v name="\"$2/manual_time_median\"" -v column="$3" '
+    $1 == "name" { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); index_of[$i] = i } }
+    $1 == name && $index_of["error_occurred"] != "true" && (column in index_of) {
+      print $index_of[column]
+    }' "$1"
+}
+
+# Two decimals.
+decimals() { awk -v x="$1" 'BEGIN { printf "%.2f\n", x }'; }
+# Entries per second from microseconds per entry, in thousands.
+per_second() { awk -v t="$1" 'BEGIN { printf "%.1fk\n", 1000 / t }'; }
+
+# ---------------------------------------------------------------------------
+# The log component: entries per second through TProtokoll beside the same
+# system calls made directly, on /dev/shm and on the disk of the build folder.
+# The two write alternately, entry by entry, so each repetition gives a ratio
+# that a busy machine hardly moves. The append ratio printed last is the median
+# of those ratios, on the file system where it is larger.
+component_section() {
+  local csv="$results_dir/component.csv"
+  echo "== TProtokoll: entries per second =="
+  run_benchmark "$bin_dir/protokoll_bench" "$csv" --disk_root="$build_dir"
+  echo
+
+  local worst="" kind fs name component baseline ratio
+  for kind in append rotation; do
+    if [ "$kind" = append ]; then
+      echo "Appending (the log never reaches Count):"
+    else
+      echo "Rotation-heavy (Count 1024, a rotation every ninth entry):"
+    fi
+    for fs in shm disk; do
+      name="$kind/component_vs_baseline/$fs"
+      component=$(median "$csv" "$name" first_us)
+      baseline=$(median "$csv" "$name" second_us)
+      ratio=$(median "$csv" "$name" ratio)
+      if [ -z "$component" ] || [ -z "$baseline" ] || [ -z "$ratio" ]; then
+        echo "  $fs: no figures"
+        continue
+      fi
+      ratio=$(decimals "$ratio")
+      printf '  %-4s component %8s/s (%.2f us)   baseline %8s/s (%.2f us)   ratio %s\n' \
+        "$fs" "$(per_second "$component")" "$component" \
+        "$(per_second "$baseline")" "$baseline" "$ratio"
+      if [ "$kind" = append ] &&
+         { [ -z "$worst" ] || awk -v a="$ratio" -v b="$worst" 'BEGIN { exit !(a > b) }'; }; then
+        worst=$ratio
+      fi
+    done
+  done
+
+  echo "One entry appended to a log of 1 GiB (sparse) and to one of 1 KiB:"
+  local large small
+  for fs in shm disk; do
+    name="log_size/1GiB_vs_1KiB/$fs"
+    large=$(median "$csv" "$name" first_us)
+    small=$(median "$csv" "$name" second_us)
+    ratio=$(median "$csv" "$name" ratio)
+    if [ -z "$large" ] || [ -z "$small" ] || [ -z "$ratio" ]; then
+      echo "  $fs: no figures"
+      continue
+    fi
+    printf '  %-4s 1 GiB %.2f us   1 KiB %.2f us   ratio (1 GiB/1 KiB) %s\n' \
+      "$fs" "$large" "$small" "$(decimals "$ratio")"
+  done
+
+  if [ -z "$worst" ]; then
+    echo "run-benchmarks: no append figures in $csv" >&2
+    return 1
+  fi
+  echo "append ratio (component/baseline): $worst"
+}
+
+SECTIONS=(component_section)
+
+for section in "${SECTIONS[@]}"; do
+  "$section"
+  echo
+done
