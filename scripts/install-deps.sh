@@ -12,7 +12,8 @@ for group in "$@"; do
                      clang-format) ;;
     gui) packages+=(libfltk1.3-dev fonts-dejavu-core xvfb xauth xdotool x11-utils openbox
                     imagemagick) ;;
-    windows) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest wine wine32:i386) ;;
+    windows) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest wine wine32:i386
+                        fonts-wine) ;;
     *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
   esac
 done
