@@ -2,10 +2,12 @@
 // loop and the display of exceptions that escape an event handler.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "classes/component.h"
 #include "forms/form.h"
@@ -60,6 +62,20 @@ extern TApplication* Application;
 // cleans up, and returns the exit code (0, or 1 after an exception that reached
 // the last-resort handler, which shows it first).
 int RunApplication(const std::function<void()>& body);
+
+// The title for a program file: what follows the last of `delimiters`, cut at
+// the first full stop, every character after the first in lower case.
+//   TitleFromModuleFileName("C:\\TOOLS\\TESTAPP.EXE", "\\") == "Testapp"
+//   TitleFromModuleFileName("MY.LOG.TOOL.EXE", "\\") == "My"
+std::string TitleFromModuleFileName(std::string_view file_name, std::string_view delimiters);
+
+// The last-resort handler's text for an exception of class `class_name` with
+// `message`, raised at `address` in the program file `module_name` (its
+// directory already gone; cut to 63 characters here):
+//   "Exception EResNotFound im Modul TESTAPP.EXE bei 0040A1B2.\n"
+//   "Ressource TForm1 nicht gefunden."
+std::string LastResortText(std::string_view class_name, std::string_view module_name,
+                           std::uintptr_t address, std::string_view message);
 
 template <typename Form>
 void TApplication::CreateForm(Form*& reference) {

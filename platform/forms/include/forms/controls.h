@@ -49,8 +49,11 @@ class TControl : public classes::TComponent {
   // The toolkit's window for the control, while the window is shown.
   ControlPeer* Peer() const { return peer_.get(); }
   void AttachPeer(std::unique_ptr<ControlPeer> peer);
+  // Keeps the window text and lets the toolkit's window go.
+  void DetachPeer();
 
  private:
+  friend class TForm;
   TForm* parent_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   int tab_order_ = -1;

@@ -14,6 +14,7 @@
 namespace forms {
 
 class FormPeer;
+class Toolkit;
 
 // Colours of the class library; the system colours are numbered as Windows'.
 using TColor = std::int32_t;
@@ -86,6 +87,14 @@ class TForm : public classes::TComponent {
 
  private:
   friend class TControl;
+  // On a screen of another resolution than the design's: the font in the ratio
+  // of the resolutions, and where its text height then differs from the
+  // design's, the controls in the ratio of the text heights.
+  void ScaleToScreen(Toolkit& toolkit);
+  // Lets the toolkit's windows go, the controls' first.
+  void DestroyPeers();
+
+  bool scaled_ = false;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   std::string caption_;
   TFont font_;

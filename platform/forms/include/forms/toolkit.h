@@ -11,6 +11,7 @@ namespace forms {
 
 class TForm;
 class TControl;
+class TFont;
 
 enum class MessageBoxKind {
   kMessage,           // ShowMessage: no icon, one OK
@@ -44,10 +45,18 @@ class Toolkit {
   virtual void RunMessageLoop() = 0;
   virtual void Quit() = 0;
   // Shows a modal box and returns when it has been closed.
-  virtual void MessageBox(std::string_view caption, std::string_view text,
-                          MessageBoxKind kind) = 0;
+  virtual void MessageBox(std::string_view caption, std::string_view text, MessageBoxKind kind) = 0;
   // The full path of the program file, Windows-1252.
   virtual std::string ModuleFileName() = 0;
+  // The characters that end a directory in ModuleFileName: "\\" on Windows.
+  virtual std::string_view PathDelimiters() const { return "\\"; }
+
+  // The screen's resolution in pixels per inch, for the scaling of windows
+  // designed at another one; 96 where the toolkit cannot tell.
+  virtual int ScreenPixelsPerInch() { return 96; }
+  // The height of a line of text in `font` as the toolkit draws it, pixels.
+  // By default the proportions of the design font: 13 pixels for 11.
+  virtual int TextHeight(const TFont& font);
 };
 
 // The toolkit in use: the windowing system's unless a test installed another.
@@ -55,5 +64,10 @@ Toolkit& CurrentToolkit();
 Toolkit* SetToolkit(Toolkit* toolkit);
 // The windowing system's own back end.
 Toolkit& SystemToolkit();
+
+// For the back ends: the user logs off, the system shuts down or the display
+// goes away. Ends the program at once, from wherever the thread takes messages,
+// by the normal end: the application's clean-up, then exit code 0.
+[[noreturn]] void EndSession();
 
 }  // namespace forms

@@ -1,0 +1,269 @@
+// A window with its controls on FLTK: the window (Fl_Double_Window), labels
+// (Fl_Box), edit boxes (Fl_Input) and push buttons (Fl_Button), with the
+// keyboard behaving as on Windows where FLTK's defaults differ.
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "fltk_backend.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "rtl/text.h"
+
+namespace forms::fltk {
+namespace {
+
+// Windows' classic sizeable frame, by which a window's outer size exceeds its
+// client area: 4 pixels each side, and a caption bar of 19.
+constexpr int kFrame = 4;
+constexpr int kCaption = 19;
+
+bool IsNavigationKey(int key) {
+  return key == FL_Tab || key == 0xfe20 /* Shift+Tab */ || key == FL_Left || key == FL_Right ||
+         key == FL_Up || key == FL_Down;
+}
+
+bool IsEnter(int key) {
+  return key == FL_Enter || key == FL_KP_Enter;
+}
+
+bool NoModifiers() {
+  return (Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) == 0;
+}
+
+void ApplyFont(Fl_Widget& widget, const FontChoice& font) {
+  widget.labelfont(font.face);
+  widget.labelsize(font.size);
+  widget.labelcolor(font.color);
+}
+
+// A single-line edit box. It selects its whole text when the keyboard or the
+// program moves the focus to it, not when a click does or when its window
+// becomes active again; Enter does nothing.
+class EditInput final : public Fl_Input {
+ public:
+  EditInput(int x, int y, int w, int h) : Fl_Input(x, y, w, h) {}
+
+  void FocusWithWholeText() {
+    select_on_focus_ = true;
+    take_focus();
+    select_on_focus_ = false;
+  }
+
+  int handle(int event) override {
+    if (event == FL_KEYBOARD && IsEnter(Fl::event_key())) return 1;
+    if (event != FL_FOCUS) return Fl_Input::handle(event);
+    const bool by_keyboard = Fl::event() != FL_PUSH && IsNavigationKey(Fl::event_key());
+    const int handled = Fl_Input::handle(event);
+    if (select_on_focus_ || by_keyboard) position(size(), 0);
+    return handled;
+  }
+
+ private:
+  bool select_on_focus_ = false;
+};
+
+// A push button: a click, Space or Enter while it has the focus press it.
+class PushButton final : public Fl_Button {
+ public:
+  PushButton(int x, int y, int w, int h) : Fl_Button(x, y, w, h) {}
+
+  int handle(int event) override {
+    if (event == FL_KEYBOARD && Fl::focus() == this && IsEnter(Fl::event_key()) && NoModifiers()) {
+      do_callback();
+      return 1;
+    }
+    return Fl_Button::handle(event);
+  }
+};
+
+class WidgetPeer : public ControlPeer {
+ public:
+  explicit WidgetPeer(Fl_Widget* widget) : widget_(widget) {}
+  // Once the display is gone, the widget is left alone: deleting it would talk
+  // to the display.
+  ~WidgetPeer() override {
+    if (DisplayLost()) return;
+    if (widget_->parent() != nullptr) widget_->parent()->remove(widget_);
+    delete widget_;
+  }
+
+  void SetBounds(int left, int top, int width, int height) override {
+    widget_->resize(left, top, width, height);
+    if (widget_->window() != nullptr) widget_->window()->redraw();
+  }
+
+ protected:
+  Fl_Widget* widget_;
+};
+
+// Labels and buttons: their text is their caption, which only the program sets.
+class CaptionPeer final : public WidgetPeer {
+ public:
+  CaptionPeer(Fl_Widget* widget, bool grows) : WidgetPeer(widget), grows_(grows) {}
+
+  std::string Text() const override { return text_; }
+  void SetText(std::string_view text) override {
+    text_ = text;
+    widget_->copy_label(LabelText(text_).c_str());
+    if (grows_) GrowToText();
+    widget_->redraw_label();
+  }
+
+ private:
+  // A label is as wide as its text, so none of it is cut off.
+  void GrowToText() {
+    fl_font(widget_->labelfont(), widget_->labelsize());
+    int width = 0, height = 0;
+    fl_measure(widget_->label(), width, height);
+    if (width > widget_->w()) widget_->size(width, widget_->h());
+  }
+
+  std::string text_;
+  bool grows_;
+};
+
+class EditPeer final : public WidgetPeer {
+ public:
+  explicit EditPeer(EditInput* input) : WidgetPeer(input), input_(input) {}
+
+  std::string Text() const override { return rtl::AnsiFromUtf8(input_->value()); }
+  void SetText(std::string_view text) override {
+    const std::string utf8 = rtl::Utf8FromAnsi(text);
+    input_->value(utf8.data(), static_cast<int>(utf8.size()));
+  }
+
+ private:
+  EditInput* input_;
+};
+
+class FormWindow final : public Fl_Double_Window {
+ public:
+  FormWindow(int x, int y, int w, int h) : Fl_Double_Window(x, y, w, h) {}
+};
+
+class FltkFormPeer final : public FormPeer {
+ public:
+  explicit FltkFormPeer(TForm& form) : form_(form) {
+    const int width = std::max(form.Width() - 2 * kFrame, 1);
+    const int height = std::max(form.Height() - 2 * kFrame - kCaption, 1);
+    window_ = new FormWindow(form.Left() + kFrame, form.Top() + kFrame + kCaption, width, height);
+    window_->end();
+    window_->callback(&OnClose, this);
+    // A sizeable frame that moves and stretches nothing: the resizable part is
+    // an empty box in the bottom right corner.
+    anchor_ = new Fl_Box(width, height, 0, 0);
+    window_->add(anchor_);
+    window_->resizable(anchor_);
+    window_->size_range(112, 27);
+    if (const Fl_RGB_Image* icon = ProgramIcon()) window_->icon(icon);
+    font_ = ChooseFont(form.Font());
+    SetCaption(form.Caption());
+  }
+
+  ~FltkFormPeer() override {
+    if (DisplayLost()) return;
+    delete window_;
+  }
+
+  void SetCaption(std::string_view caption) override {
+    window_->copy_label(rtl::Utf8FromAnsi(caption).c_str());
+  }
+
+  std::unique_ptr<ControlPeer> CreateControl(TControl& control) override {
+    std::unique_ptr<ControlPeer> peer;
+    Fl_Widget* widget = nullptr;
+    if (dynamic_cast<TEdit*>(&control) != nullptr) {
+      auto* input = new EditInput(control.Left(), control.Top(), control.Width(), control.Height());
+      input->textfont(font_.face);
+      input->textsize(font_.size);
+      input->textcolor(font_.color);
+      widget = input;
+      peer = std::make_unique<EditPeer>(input);
+    } else if (auto* button = dynamic_cast<TButton*>(&control)) {
+      auto* push = new PushButton(control.Left(), control.Top(), control.Width(), control.Height());
+      push->callback(&OnPress, button);
+      widget = push;
+      peer = std::make_unique<CaptionPeer>(push, false);
+    } else {
+      auto* box = new Fl_Box(control.Left(), control.Top(), control.Width(), control.Height());
+      box->box(FL_NO_BOX);
+      box->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
+      widget = box;
+      peer = std::make_unique<CaptionPeer>(box, true);
+    }
+    ApplyFont(*widget, font_);
+    window_->insert(*widget, window_->find(anchor_));
+    controls_.push_back({&control, widget});
+    return peer;
+  }
+
+  void Show() override {
+    ArrangeTabOrder();
+    window_->show();
+    for (const Entry& entry : controls_) {
+      if (!entry.control->CanFocus()) continue;
+      if (auto* input = dynamic_cast<EditInput*>(entry.widget)) {
+        input->FocusWithWholeText();
+      } else {
+        entry.widget->take_focus();
+      }
+      break;
+    }
+  }
+
+ private:
+  struct Entry {
+    TControl* control;
+    Fl_Widget* widget;
+  };
+
+  // FLTK's Tab follows the order of the window's children: those that take the
+  // focus go in tab order, after those that do not.
+  void ArrangeTabOrder() {
+    std::stable_sort(controls_.begin(), controls_.end(), [](const Entry& a, const Entry& b) {
+      return TabKey(*a.control) < TabKey(*b.control);
+    });
+    for (const Entry& entry : controls_) {
+      if (entry.control->CanFocus()) window_->insert(*entry.widget, window_->find(anchor_));
+    }
+  }
+
+  static int TabKey(const TControl& control) {
+    if (!control.CanFocus()) return -1;
+    return control.TabOrder() < 0 ? INT_MAX : control.TabOrder();
+  }
+
+  // The close box and the window manager's close; FLTK's Esc is not one.
+  static void OnClose(Fl_Widget*, void* data) {
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+    TForm& form = static_cast<FltkFormPeer*>(data)->form_;
+    RunGuarded([&form] { form.Close(); });
+  }
+
+  static void OnPress(Fl_Widget*, void* data) {
+    TButton& button = *static_cast<TButton*>(data);
+    RunGuarded([&button] { button.Click(); });
+  }
+
+  TForm& form_;
+  FormWindow* window_ = nullptr;
+  Fl_Box* anchor_ = nullptr;
+  FontChoice font_;
+  std::vector<Entry> controls_;
+};
+
+}  // namespace
+
+std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) {
+  return std::make_unique<FltkFormPeer>(form);
+}
+
+}  // namespace forms::fltk

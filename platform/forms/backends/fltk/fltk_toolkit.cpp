@@ -1,0 +1,97 @@
+// The FLTK 1.3 back end of the class library, for Linux and other X11 systems.
+//
+// Implements: top-level windows at their stored position and outer size (the
+// frame estimated as Windows' classic sizeable frame), with the program's
+// icon "MAINICON" (.ico bytes); labels (Fl_Box), single-line edit boxes
+// (Fl_Input) and push buttons (Fl_Button) with the window's font mapped to an
+// installed face at its pixel height; Tab order; Esc leaves a window open;
+// Enter in an edit box does nothing; Space or Enter presses the focused
+// button; an edit box selects its whole text when the keyboard or the program
+// gives it the focus; the simple message box and the stop box (modal, centred,
+// word-wrapped at half the screen's width); the scaling of windows on desktops
+// of another resolution (Xft.dpi); log-off and shut-down as SIGTERM or SIGHUP,
+// and the loss of the display, ending the program with exit code 0.
+//
+// Lacks: underlined and struck-out fonts; the system menu; minimise and
+// maximise boxes beyond what the window manager gives every window; a real
+// window frame size (the window manager's decoration is not read back);
+// resizing a window from code once it is shown.
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+#include "fltk_backend.h"
+#include "forms/application.h"
+#include "forms/form.h"
+#include "rtl/text.h"
+
+namespace forms {
+namespace fltk {
+namespace {
+
+class FltkToolkit final : public Toolkit {
+ public:
+  FltkToolkit() {
+    OpenDisplay();
+    InstallSessionEnd();
+  }
+
+  std::unique_ptr<FormPeer> CreateForm(TForm& form) override { return CreateFormPeer(form); }
+
+  void RunMessageLoop() override {
+    while (!quit_) Fl::wait();
+  }
+
+  void Quit() override { quit_ = true; }
+
+  void MessageBox(std::string_view caption, std::string_view text, MessageBoxKind kind) override {
+    ShowMessageBox(caption, text, kind);
+  }
+
+  // The program file as the kernel names it.
+  std::string ModuleFileName() override {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0) return {};
+    return rtl::AnsiFromUtf8(std::string_view(path, static_cast<std::size_t>(length)));
+  }
+
+  std::string_view PathDelimiters() const override { return "\\/"; }
+
+  int ScreenPixelsPerInch() override { return DesktopPixelsPerInch(); }
+
+  int TextHeight(const TFont& font) override { return LineHeight(ChooseFont(font)); }
+
+ private:
+  bool quit_ = false;
+};
+
+}  // namespace
+
+void RunGuarded(const std::function<void()>& handler) {
+  if (Application != nullptr) {
+    Application->Guard(handler);
+  } else {
+    handler();
+  }
+}
+
+std::string LabelText(std::string_view ansi) {
+  std::string utf8 = rtl::Utf8FromAnsi(ansi);
+  for (std::size_t at = utf8.find('@'); at != std::string::npos; at = utf8.find('@', at + 2)) {
+    utf8.insert(at, 1, '@');
+  }
+  return utf8;
+}
+
+}  // namespace fltk
+
+Toolkit& SystemToolkit() {
+  static fltk::FltkToolkit toolkit;
+  return toolkit;
+}
+
+}  // namespace forms
