@@ -11,8 +11,6 @@
 #   -DRESOURCE_NAME=... -DRESOURCE_TYPE=DATA|ICON -DRESOURCE_FILE=... -DOUTPUT=...
 include_guard(GLOBAL)
 
-set(PROTOKOLL_RESOURCES_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
-
 function(protokoll_add_resource target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "NAME;FILE;TYPE" "")
   if(ARG_UNPARSED_ARGUMENTS OR NOT ARG_NAME OR NOT ARG_FILE OR NOT ARG_TYPE)
@@ -30,12 +28,13 @@ function(protokoll_add_resource target)
     message(FATAL_ERROR "protokoll_add_resource: ${file} does not exist")
   endif()
 
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
   set(output ${CMAKE_CURRENT_BINARY_DIR}/resources/${target}_${ARG_NAME}_${ARG_TYPE}.cpp)
   add_custom_command(
     OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -DRESOURCE_NAME=${ARG_NAME} -DRESOURCE_TYPE=${ARG_TYPE}
-            -DRESOURCE_FILE=${file} -DOUTPUT=${output} -P ${PROTOKOLL_RESOURCES_SCRIPT}
-    DEPENDS ${file} ${PROTOKOLL_RESOURCES_SCRIPT}
+            -DRESOURCE_FILE=${file} -DOUTPUT=${output} -P ${script}
+    DEPENDS ${file} ${script}
     COMMENT "Linking in ${ARG_NAME} from ${ARG_FILE}"
     VERBATIM)
   target_sources(${target} PRIVATE ${output})

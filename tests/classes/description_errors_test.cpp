@@ -27,6 +27,9 @@ struct SettingCase {
   const char* setting;
   const char* message;
 };
+void PrintTo(const SettingCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 std::string FormWith(const SettingCase& c) {
   const auto line = [&c](std::string_view object) {
@@ -107,6 +110,9 @@ struct ObjectCase {
   const char* description;
   const char* message;
 };
+void PrintTo(const ObjectCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ObjectFaults : public ::testing::TestWithParam<ObjectCase> {};
 
@@ -154,6 +160,9 @@ struct TextCase {
   const char* description;
   const char* message;
 };
+void PrintTo(const TextCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class TextFaults : public ::testing::TestWithParam<TextCase> {};
 

@@ -1,0 +1,65 @@
+#include "form1.h"
+
+#include <string_view>
+
+#include "classes/published.h"
+#include "forms/dialogs.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr std::string_view kStartText = "Testeintrag fuer die PROTOKOL.TXT";
+
+// The message for each code of TProtokoll::ErrorCode; Windows-1252, so \xFC is
+// u-umlaut, \xF6 o-umlaut and \xDF sharp s. Codes 3 and 6 break the line with
+// a single line feed. Any other code gives the empty text.
+std::string_view ErrorMessage(std::int32_t code) {
+  switch (static_cast<std::uint32_t>(code)) {
+    case 0:
+      return "Protokolldatei wird nicht gef\xFChrt!";
+    case 1:
+      return "Fehler beim Erzeugen der Protokolldatei!";
+    case 2:
+      return "Fehler beim Ermitteln der Protokolldateigr\xF6\xDF"
+             "e!";
+    case 3:
+      return "Fehler beim L\xF6schen der Sicherheits-Protokolldatei!\n"
+             "Datei moeglicherweise schreibgeschuetzt!";
+    case 4:
+      return "Fehler beim Umbenennen der Protokolldatei!";
+    case 5:
+      return "Fehler beim Schreiben in die Protokolldatei!";
+    case 6:
+      return "Fehler beim Zugriff auf die Protokolldatei!\n"
+             "Datei moeglicherweise schreibgeschuetzt!";
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+TForm1::TForm1(classes::TComponent* owner) : TForm(owner) {
+  // The description names the component's class; the class library registers
+  // its own controls.
+  classes::RegisterClass(TProtokoll::StaticClass());
+}
+
+void TForm1::FormCreate(classes::TObject*) {
+  // A component read from a description starts switched off.
+  Protokoll1->SetEnabled(true);
+  Edit1->SetText(kStartText);
+}
+
+void TForm1::Button1Click(classes::TObject*) {
+  Protokoll1->SetText(Edit1->Text());
+}
+
+void TForm1::Button2Click(classes::TObject*) {
+  Close();
+}
+
+void TForm1::Protokoll1Error(std::int32_t FehlerCode) {
+  forms::ShowMessage(ErrorMessage(FehlerCode));
+}

@@ -1,0 +1,74 @@
+// The window's own description with one setting spoiled: the reader names the
+// object and the setting, and reads no further.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "classes/description_reader.h"
+#include "form1.h"
+#include "rtl/resources.h"
+
+namespace testapp_test {
+namespace {
+
+struct FaultRow {
+  const char* name;
+  const char* stored;   // a line of the description as it is
+  const char* spoiled;  // what takes its place
+  const char* message;
+};
+void PrintTo(const FaultRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class DescriptionFaults : public ::testing::TestWithParam<FaultRow> {};
+
+TEST_P(DescriptionFaults, NameTheObjectAndTheSetting) {
+  const auto description = rtl::FindResource("TFORM1", rtl::ResourceType::kData);
+  ASSERT_TRUE(description.has_value());
+  std::string text(*description);
+  const std::size_t at = text.find(GetParam().stored);
+  ASSERT_NE(at, std::string::npos) << GetParam().stored;
+  text.replace(at, std::string_view(GetParam().stored).size(), GetParam().spoiled);
+
+  TForm1 form(nullptr);
+  try {
+    classes::ReadComponent(form, text);
+    FAIL() << "read without error";
+  } catch (const classes::EReadError& error) {
+    EXPECT_EQ(error.Message(), GetParam().message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form1, DescriptionFaults,
+    ::testing::Values(
+        FaultRow{"UnknownProperty", "Count = 1024", "Counter = 1024",
+                 "Fehler beim Lesen von Protokoll1.Counter: Eigenschaft Counter existiert nicht"},
+        FaultRow{"UnknownFontProperty", "Font.Height = -11", "Font.Size = 8",
+                 "Fehler beim Lesen von Form1.Font.Size: Eigenschaft Size existiert nicht"},
+        FaultRow{"UnknownHandler", "OnError = Protokoll1Error", "OnError = Protokoll2Error",
+                 "Fehler beim Lesen von Protokoll1.OnError: "
+                 "Methode Protokoll2Error existiert nicht"},
+        FaultRow{"HandlerOfAButton", "OnError = Protokoll1Error", "OnError = Button1Click",
+                 "Fehler beim Lesen von Protokoll1.OnError: "
+                 "Methode Button1Click passt nicht zum Typ TNotifyErrorEvent"},
+        FaultRow{"ErrorHandlerOnAButton", "OnClick = Button2Click", "OnClick = Protokoll1Error",
+                 "Fehler beim Lesen von Button2.OnClick: "
+                 "Methode Protokoll1Error passt nicht zum Typ TNotifyEvent"},
+        FaultRow{"StringForABoolean", "Enabled = False", "Enabled = 'False'",
+                 "Fehler beim Lesen von Protokoll1.Enabled: "
+                 "ung\xFCltiger Wert f\xFCr den Typ Boolean"},
+        FaultRow{"NumberForAString", "Filename = 'PROTOKOL.TXT'", "Filename = 12",
+                 "Fehler beim Lesen von Protokoll1.Filename: "
+                 "ung\xFCltiger Wert f\xFCr den Typ String"},
+        FaultRow{"ByteOutOfRange", "Linelength = 57", "Linelength = 256",
+                 "Fehler beim Lesen von Protokoll1.Linelength: "
+                 "256 liegt au\xDF"
+                 "erhalb des Bereichs 0..255 des Typs Byte"},
+        FaultRow{"UnknownClass", "Protokoll1: TProtokoll", "Protokoll1: TLogbuch",
+                 "Fehler beim Lesen von Form1.Protokoll1: Klasse TLogbuch nicht gefunden"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace testapp_test
