@@ -1,6 +1,9 @@
 #include "test_window.h"
 
 #include <stdlib.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <algorithm>
 #include <fstream>
@@ -10,7 +13,14 @@ namespace testapp_test {
 
 ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {
   std::string pattern = (std::filesystem::temp_directory_path() / "protokolltest-XXXXXX").string();
+#ifdef _WIN32
+  // Windows has no mkdtemp: _mktemp picks an unused name, create_directory makes it.
+  if (_mktemp(pattern.data()) == nullptr || !std::filesystem::create_directory(pattern)) {
+    throw std::runtime_error("no scratch directory");
+  }
+#else
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch directory");
+#endif
   path_ = pattern;
   std::filesystem::current_path(path_);
 }
