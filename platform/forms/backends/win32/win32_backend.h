@@ -1,11 +1,16 @@
 // What the files of the Win32 back end share. Win32 types stay in this folder.
 #pragma once
 
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 // Names of the class library that windows.h would turn into its A/W macros.
 #undef MessageBox
+#undef RegisterClass
 
 #include <functional>
 #include <memory>

@@ -23,9 +23,12 @@ bool HasStyle(const TFont& font, std::string_view style) {
 
 HFONT FontFor(const TFont& font) {
   static std::map<FontKey, HFONT> fonts;
-  const FontKey key{font.Height(),           font.Name(),
-                    HasStyle(font, "fsBold"), HasStyle(font, "fsItalic"),
-                    HasStyle(font, "fsUnderline"), HasStyle(font, "fsStrikeOut")};
+  const FontKey key{font.Height(),
+                    font.Name(),
+                    HasStyle(font, "fsBold"),
+                    HasStyle(font, "fsItalic"),
+                    HasStyle(font, "fsUnderline"),
+                    HasStyle(font, "fsStrikeOut")};
   auto found = fonts.find(key);
   if (found != fonts.end()) return found->second;
   // A negative height is the character height, as the stored description has it.

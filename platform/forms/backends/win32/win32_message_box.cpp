@@ -26,8 +26,7 @@ BOOL CALLBACK CollectEnabled(HWND window, LPARAM search_address) {
 // The thread's enabled top-level windows other than `owner`.
 std::vector<HWND> OtherEnabledWindows(HWND owner) {
   Search search{owner, {}};
-  ::EnumThreadWindows(::GetCurrentThreadId(), &CollectEnabled,
-                      reinterpret_cast<LPARAM>(&search));
+  ::EnumThreadWindows(::GetCurrentThreadId(), &CollectEnabled, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

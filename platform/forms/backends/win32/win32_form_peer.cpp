@@ -1,0 +1,324 @@
+// A window with its controls on Win32: a window class per form class (named
+// after it, "TForm1") and STATIC, EDIT and BUTTON child windows in the form's
+// font, in tab order.
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "rtl/format_settings.h"
+#include "win32_backend.h"
+
+namespace forms::win32 {
+namespace {
+
+// Child window ids start above IDOK and IDCANCEL, which the dialog-message
+// handling sends for Enter and Esc.
+constexpr int kFirstControlId = 100;
+
+HINSTANCE Instance() {
+  return ::GetModuleHandleA(nullptr);
+}
+
+// The windows of our forms, for the dialog-message handling.
+std::set<HWND>& FormWindows() {
+  static std::set<HWND> windows;
+  return windows;
+}
+
+class ChildPeer : public ControlPeer {
+ public:
+  ChildPeer(TControl& control, HWND window) : control_(control), window_(window) {
+    ::SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  ~ChildPeer() override {
+    if (::IsWindow(window_)) ::DestroyWindow(window_);
+  }
+
+  std::string Text() const override {
+    std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(window_)) + 1, '\0');
+    const int length = ::GetWindowTextA(window_, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    return text;
+  }
+  void SetText(std::string_view text) override {
+    ::SetWindowTextA(window_, std::string(text).c_str());
+  }
+  void SetBounds(int left, int top, int width, int height) override {
+    ::MoveWindow(window_, left, top, width, height, TRUE);
+  }
+
+  TControl& Control() const { return control_; }
+  HWND Window() const { return window_; }
+  static ChildPeer* Of(HWND window) {
+    return reinterpret_cast<ChildPeer*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+  }
+
+ protected:
+  TControl& control_;
+  HWND window_;
+};
+
+// A label is as wide as its text, so none of it is cut off.
+class LabelPeer final : public ChildPeer {
+ public:
+  using ChildPeer::ChildPeer;
+
+  void SetText(std::string_view text) override {
+    ChildPeer::SetText(text);
+    const HDC context = ::GetDC(window_);
+    const HGDIOBJ before = ::SelectObject(
+        context, reinterpret_cast<HGDIOBJ>(::SendMessageA(window_, WM_GETFONT, 0, 0)));
+    RECT bounds{0, 0, 0, 0};
+    const std::string caption(text);
+    ::DrawTextA(context, caption.c_str(), -1, &bounds, DT_CALCRECT | DT_SINGLELINE);
+    ::SelectObject(context, before);
+    ::ReleaseDC(window_, context);
+    RECT now;
+    ::GetClientRect(window_, &now);
+    if (bounds.right > now.right) {
+      ::SetWindowPos(window_, nullptr, 0, 0, bounds.right, now.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+};
+
+// An edit box selects its whole text when the keyboard or the program gives it
+// the focus, not when a click does or when its window is active again.
+class EditPeer final : public ChildPeer {
+ public:
+  EditPeer(TControl& control, HWND window) : ChildPeer(control, window) {
+    system_procedure_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+        window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditPeer::Procedure)));
+  }
+
+  void FocusKeepingSelection() {
+    keep_selection_ = true;
+    ::SetFocus(window_);
+    keep_selection_ = false;
+  }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = static_cast<EditPeer*>(Of(window));
+    if (message == WM_LBUTTONDOWN) self->clicked_ = true;
+    const LRESULT result =
+        ::CallWindowProcA(self->system_procedure_, window, message, wparam, lparam);
+    if (message == WM_SETFOCUS && !self->clicked_ && !self->keep_selection_) {
+      ::SendMessageA(window, EM_SETSEL, 0, -1);
+    }
+    if (message == WM_LBUTTONDOWN) self->clicked_ = false;
+    return result;
+  }
+
+  WNDPROC system_procedure_ = nullptr;
+  bool clicked_ = false;
+  bool keep_selection_ = false;
+};
+
+class Win32FormPeer final : public FormPeer {
+ public:
+  explicit Win32FormPeer(TForm& form) : form_(form) {
+    const std::string class_name = RegisterWindowClass();
+    window_ = ::CreateWindowExA(0, class_name.c_str(), form.Caption().c_str(),
+                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form.Left(), form.Top(),
+                                form.Width(), form.Height(), nullptr, nullptr, Instance(), this);
+    FormWindows().insert(window_);
+  }
+
+  ~Win32FormPeer() override {
+    FormWindows().erase(window_);
+    ::SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+    ::DestroyWindow(window_);
+  }
+
+  void SetCaption(std::string_view caption) override {
+    ::SetWindowTextA(window_, std::string(caption).c_str());
+  }
+
+  std::unique_ptr<ControlPeer> CreateControl(TControl& control) override {
+    const int id = kFirstControlId + next_id_++;
+    const char* system_class = "STATIC";
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD extended_style = 0;
+    if (dynamic_cast<TEdit*>(&control) != nullptr) {
+      system_class = "EDIT";
+      style |= WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
+      extended_style = WS_EX_CLIENTEDGE;
+    } else if (dynamic_cast<TButton*>(&control) != nullptr) {
+      system_class = "BUTTON";
+      style |= WS_TABSTOP | BS_PUSHBUTTON;
+    } else {
+      style |= SS_LEFT;
+    }
+    const HWND child =
+        ::CreateWindowExA(extended_style, system_class, "", style, control.Left(), control.Top(),
+                          control.Width(), control.Height(), window_,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
+    ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(form_.Font())), FALSE);
+
+    std::unique_ptr<ChildPeer> peer;
+    if (system_class == std::string_view("EDIT")) {
+      peer = std::make_unique<EditPeer>(control, child);
+    } else if (system_class == std::string_view("BUTTON")) {
+      peer = std::make_unique<ChildPeer>(control, child);
+    } else {
+      peer = std::make_unique<LabelPeer>(control, child);
+    }
+    peer->SetText(control.GetText());
+    return peer;
+  }
+
+  void Show() override {
+    ArrangeTabOrder();
+    ::ShowWindow(window_, SW_SHOWNORMAL);
+    ::UpdateWindow(window_);
+    ::SetForegroundWindow(window_);
+    if (HWND first = FirstInTabOrder(); first != nullptr && ::GetFocus() != first) {
+      ::SetFocus(first);
+    }
+  }
+
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+      const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lparam);
+      ::SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Win32FormPeer*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self == nullptr) return ::DefWindowProcA(window, message, wparam, lparam);
+    return self->Handle(window, message, wparam, lparam);
+  }
+
+ private:
+  std::string RegisterWindowClass() {
+    static std::set<std::string> registered;
+    std::string name(form_.Class().name);
+    if (registered.insert(name).second) {
+      WNDCLASSEXA window_class{};
+      window_class.cbSize = sizeof window_class;
+      window_class.style = CS_DBLCLKS;
+      window_class.lpfnWndProc = &Win32FormPeer::Procedure;
+      window_class.hInstance = Instance();
+      // The program's icon; without one, the system's standard application icon.
+      window_class.hIcon = ::LoadIconA(Instance(), "MAINICON");
+      if (window_class.hIcon == nullptr) window_class.hIcon = ::LoadIconA(nullptr, IDI_APPLICATION);
+      window_class.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+      window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+      window_class.lpszClassName = name.c_str();
+      ::RegisterClassExA(&window_class);
+    }
+    return name;
+  }
+
+  // The focusable controls in tab order, each below the one before it: the
+  // dialog-message handling moves the focus in that order.
+  std::vector<TControl*> TabOrder() const {
+    std::vector<TControl*> order;
+    for (TControl* control : form_.Controls()) {
+      if (control->CanFocus() && control->Peer() != nullptr) order.push_back(control);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const TControl* a, const TControl* b) {
+      return a->TabOrder() < b->TabOrder();
+    });
+    return order;
+  }
+
+  void ArrangeTabOrder() {
+    for (TControl* control : TabOrder()) {
+      ::SetWindowPos(static_cast<ChildPeer*>(control->Peer())->Window(), HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+
+  HWND FirstInTabOrder() const {
+    const std::vector<TControl*> order = TabOrder();
+    return order.empty() ? nullptr : static_cast<ChildPeer*>(order.front()->Peer())->Window();
+  }
+
+  ChildPeer* ChildOf(HWND window) const {
+    return window != nullptr && ::GetParent(window) == window_ ? ChildPeer::Of(window) : nullptr;
+  }
+
+  // Back to the control that had the focus, as it was; the first one in tab
+  // order, with its whole text, when none had it yet.
+  void RestoreFocus() {
+    if (ChildPeer* peer = ChildOf(focused_); peer != nullptr && ::IsWindowVisible(focused_)) {
+      if (auto* edit = dynamic_cast<EditPeer*>(peer)) {
+        edit->FocusKeepingSelection();
+      } else {
+        ::SetFocus(focused_);
+      }
+    } else if (HWND first = FirstInTabOrder()) {
+      ::SetFocus(first);
+    }
+  }
+
+  LRESULT Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+      case WM_COMMAND:
+        if (HIWORD(wparam) == BN_CLICKED) {
+          ChildPeer* peer = ChildOf(reinterpret_cast<HWND>(lparam));
+          auto* button = peer ? dynamic_cast<TButton*>(&peer->Control()) : nullptr;
+          if (button != nullptr) RunGuarded([button] { button->Click(); });
+        }
+        return 0;
+      case DM_GETDEFID:
+        // Enter presses the button that has the focus; elsewhere it presses
+        // nothing, as no button is the window's default button.
+        if (ChildPeer* peer = ChildOf(::GetFocus());
+            peer != nullptr && dynamic_cast<TButton*>(&peer->Control()) != nullptr) {
+          return MAKELRESULT(::GetDlgCtrlID(peer->Window()), DC_HASDEFID);
+        }
+        return 0;
+      case WM_ACTIVATE:
+        if (LOWORD(wparam) == WA_INACTIVE) {
+          if (ChildOf(::GetFocus()) != nullptr) focused_ = ::GetFocus();
+        } else {
+          RestoreFocus();
+        }
+        return 0;
+      case WM_SETFOCUS:
+        RestoreFocus();
+        return 0;
+      case WM_CLOSE:
+        RunGuarded([this] { form_.Close(); });
+        return 0;
+      case WM_QUERYENDSESSION:
+        return TRUE;
+      case WM_ENDSESSION:
+        if (wparam != FALSE) EndSession();
+        return 0;
+      case WM_WININICHANGE:
+        // The regional settings may have changed: the formats are read again
+        // before the message is handled as usual.
+        rtl::ReloadFormatSettings();
+        break;
+      default:
+        break;
+    }
+    return ::DefWindowProcA(window, message, wparam, lparam);
+  }
+
+  TForm& form_;
+  HWND window_ = nullptr;
+  HWND focused_ = nullptr;
+  int next_id_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) {
+  return std::make_unique<Win32FormPeer>(form);
+}
+
+bool HandleDialogMessage(MSG& message) {
+  if (message.hwnd == nullptr) return false;
+  const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
+  return FormWindows().count(root) != 0 && ::IsDialogMessageA(root, &message);
+}
+
+}  // namespace forms::win32
