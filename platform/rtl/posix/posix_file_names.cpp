@@ -15,7 +15,11 @@ std::string PosixPathFromDosName(std::string_view name) {
     path += '.';  // not `path = "."`: GCC 12 warns falsely (-Wrestrict) at -O2
     if (!name.empty() && name[0] != '\\' && name[0] != '/') path += '/';
   }
-  for (const char c : name) path += c == '\\' ? '/' : c;
+  // Copied whole, then mended: every log entry maps its names several times.
+  path.append(name);
+  for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1)) {
+    path[at] = '/';
+  }
   return path;
 }
 

@@ -55,10 +55,23 @@ int LastRenameError(const std::string& from, const std::string& to) {
 // A name with a NUL byte would name a shorter, different file to the system.
 bool HasNul(std::string_view name) { return name.find('\0') != std::string_view::npos; }
 
+// The system path of a name. An entry names its log file in several calls in a
+// row, so the last mapping is kept, per thread, and reused. The reference holds
+// until the thread maps another name.
+const std::string& MappedPath(std::string_view name) {
+  thread_local std::string last_name;
+  thread_local std::string last_path;
+  if (name != last_name) {
+    last_path = posix::PosixPathFromDosName(name);
+    last_name.assign(name);
+  }
+  return last_path;
+}
+
 int OpenFile(std::string_view name, int flags, FileHandle* file) {
   *file = kNoFile;
   if (HasNul(name)) return kInvalidName;
-  const std::string path = posix::PosixPathFromDosName(name);
+  const std::string& path = MappedPath(name);
   int fd;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
@@ -74,8 +87,7 @@ class PosixFileSystem final : public FileSystem {
   bool Exists(std::string_view name) override {
     if (HasNul(name)) return false;
     struct stat info;
-    return ::stat(posix::PosixPathFromDosName(name).c_str(), &info) == 0 &&
-           !S_ISDIR(info.st_mode);
+    return ::stat(MappedPath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
   }
 
   int OpenExisting(std::string_view name, FileHandle* file) override {
@@ -119,7 +131,7 @@ class PosixFileSystem final : public FileSystem {
 
   int Delete(std::string_view name) override {
     if (HasNul(name)) return kInvalidName;
-    const std::string path = posix::PosixPathFromDosName(name);
+    const std::string& path = MappedPath(name);
     return ::unlink(path.c_str()) == 0 ? 0 : LastErrorFor(path);
   }
 
