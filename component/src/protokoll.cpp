@@ -1,5 +1,6 @@
 #include "protokoll/protokoll.h"
 
+#include <algorithm>
 #include <string>
 
 #include "protokoll/log_file_names.h"
@@ -37,7 +38,9 @@ bool IsKept(char c) {
 // take a reading of the clock of their own, the date first.
 void WriteEntryLine(rtl::TextFile& file, std::string_view text) {
   const rtl::FormatSettings& settings = rtl::CurrentFormatSettings();
-  std::string line = " ";
+  std::string line;
+  line.reserve(text.size() + 32);  // room for eight-character date and time texts
+  line += ' ';
   line += rtl::DateText(rtl::CurrentClock().Now(), settings);
   line += " | ";
   line += rtl::TimeText(rtl::CurrentClock().Now(), settings);
@@ -120,13 +123,21 @@ void TProtokoll::SetPath(std::string value) {
 }
 
 void TProtokoll::SetText(std::string_view value) {
-  std::string kept;
-  kept.reserve(value.size() < linelength_ ? value.size() : linelength_);
-  for (const char c : value) {
-    if (kept.size() == linelength_) break;
-    if (IsKept(c)) kept += c;
+  // Most texts keep every character: then the text is its first Linelength
+  // characters, taken over without a copy of its own (assign copes with
+  // `value` being Text() itself).
+  const std::string_view head = value.substr(0, linelength_);
+  if (std::all_of(head.begin(), head.end(), IsKept)) {
+    text_.assign(head);
+  } else {
+    std::string kept;
+    kept.reserve(head.size());
+    for (const char c : value) {
+      if (kept.size() == linelength_) break;
+      if (IsKept(c)) kept += c;
+    }
+    text_ = std::move(kept);
   }
-  text_ = std::move(kept);
   WriteEntry();
 }
 

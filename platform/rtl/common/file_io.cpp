@@ -88,6 +88,7 @@ void TextFile::WriteLine(std::string_view text) {
     SetInOutResult(kFileNotOpen);
     return;
   }
+  line_.reserve(text.size() + 2);
   line_.assign(text);
   line_ += "\r\n";
   SetInOutResult(CurrentFileSystem().Write(handle_, line_));

@@ -5,6 +5,12 @@ namespace rtl {
 namespace {
 
 void AppendNumber(std::string& out, int value, int min_digits) {
+  // Days, months, hours, minutes, seconds and two-digit years, on every entry.
+  if (value >= 0 && value < 100 && min_digits <= 2) {
+    if (value >= 10 || min_digits == 2) out += static_cast<char>('0' + value / 10);
+    out += static_cast<char>('0' + value % 10);
+    return;
+  }
   char digits[12];
   int n = 0;
   unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
@@ -75,8 +81,7 @@ std::string TimeText(const LocalDateTime& when, const FormatSettings& settings) 
     hour %= 12;
     if (hour == 0) hour = 12;
   }
-  std::string out;
-  out.reserve(16);
+  std::string out;  // "01:27:18" and "1:27:18 AM" fit without an allocation
   AppendNumber(out, hour, settings.hour_leading_zero ? 2 : 1);
   out += settings.time_separator;
   AppendNumber(out, when.minute, 2);
