@@ -10,7 +10,7 @@ for group in "$@"; do
   case "$group" in
     base) packages+=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev locales e2fsprogs
                      clang-format) ;;
-    gui) packages+=(libfltk1.3-dev fonts-dejavu-core xvfb xauth xdotool x11-utils openbox
+    gui) packages+=(libfltk1.3-dev libx11-dev fonts-dejavu-core xvfb xauth xdotool x11-utils openbox
                     imagemagick) ;;
     windows) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest wine wine32:i386
                         fonts-wine) ;;

@@ -121,7 +121,7 @@ void ShowMessageBox(std::string_view caption, std::string_view text, MessageBoxK
   fl_measure(utf8.c_str(), text_w, text_h, 0);
   text_h = std::max(text_h, fl_height());
   // Room for the caption beside the window manager's buttons.
-  const int caption_w = static_cast<int>(fl_width(title.c_str())) + scaled(64);
+  const int caption_w = static_cast<int>(fl_width(title.c_str())) + scaled(112);
 
   const int margin = scaled(kMargin);
   const int icon = with_icon ? scaled(kIconSize) : 0;

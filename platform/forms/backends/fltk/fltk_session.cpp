@@ -23,12 +23,11 @@ namespace {
 int signal_pipe[2] = {-1, -1};
 bool display_lost = false;
 
-std::string ProgramName() {
+std::string ProgramPath() {
   char path[4096];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   if (length <= 0) return "program";
-  const std::string full(path, static_cast<std::size_t>(length));
-  return full.substr(full.find_last_of('/') + 1);
+  return std::string(path, static_cast<std::size_t>(length));
 }
 
 // Only what is safe in a signal handler: one write to the pipe, which the event
@@ -55,18 +54,16 @@ int OnDisplayLost(Display*) {
 void OpenDisplay() {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
-    const char* name = std::getenv("DISPLAY");
-    if (name == nullptr || *name == '\0') {
-      std::fprintf(stderr,
-                   "%s: no display (DISPLAY is not set); start it in a desktop session or "
-                   "under xvfb-run, for instance: xvfb-run %s\n",
-                   ProgramName().c_str(), ProgramName().c_str());
-    } else {
-      std::fprintf(stderr,
-                   "%s: cannot open the display %s; start it in a desktop session or under "
-                   "xvfb-run, for instance: xvfb-run %s\n",
-                   ProgramName().c_str(), name, ProgramName().c_str());
-    }
+    const std::string path = ProgramPath();
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const char* wanted = std::getenv("DISPLAY");
+    const std::string problem = wanted == nullptr || *wanted == '\0'
+                                    ? std::string("no display (DISPLAY is not set)")
+                                    : "cannot open the display " + std::string(wanted);
+    std::fprintf(stderr,
+                 "%s: %s; start it in a desktop session, or without one under xvfb-run: "
+                 "xvfb-run %s\n",
+                 name.c_str(), problem.c_str(), path.c_str());
     std::exit(1);
   }
   fl_open_display(display);

@@ -95,3 +95,9 @@ Toolkit& SystemToolkit() {
 }
 
 }  // namespace forms
+
+// For builds with LeakSanitizer: the font cache that FLTK keeps through Xft
+// and fontconfig lives until the process ends and is not this program's leak.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libXft.so\nleak:libX11.so\n";
+}
