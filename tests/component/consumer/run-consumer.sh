@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the consumer project against the component both ways the README
+# shows, and runs it each time:
+#   run-consumer.sh CMAKE SOURCE_DIR WORK_DIR
+#   1. add_subdirectory of the checkout;
+#   2. cmake --install of the component into a prefix, then find_package.
+set -euo pipefail
+
+cmake=$1
+source_dir=$2
+work=$3
+consumer_dir=$(cd "$(dirname "$0")" && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+rm -rf "$work"
+mkdir -p "$work/logs-subdirectory" "$work/logs-installed"
+
+step() { echo "== $*"; }
+
+step "as a subdirectory"
+"$cmake" -S "$consumer_dir" -B "$work/subdirectory" -DPROTOKOLL_SOURCE_DIR="$source_dir" >/dev/null
+"$cmake" --build "$work/subdirectory" -j "$jobs" >/dev/null
+"$work/subdirectory/consumer" "$work/logs-subdirectory"
+
+step "installed"
+"$cmake" -S "$source_dir" -B "$work/component" -DPROTOKOLL_BUILD_TESTS=OFF \
+  -DPROTOKOLL_BUILD_TESTAPP=OFF >/dev/null
+"$cmake" --build "$work/component" -j "$jobs" >/dev/null
+"$cmake" --install "$work/component" --prefix "$work/prefix" >/dev/null
+"$cmake" -S "$consumer_dir" -B "$work/installed" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+"$cmake" --build "$work/installed" -j "$jobs" >/dev/null
+"$work/installed/consumer" "$work/logs-installed"
+
+rm -rf "$work"
+step "both ways work"

@@ -1,0 +1,337 @@
+// Every file operation on every path of WriteEntry failed in turn, through a
+// file system that fails on request: the code reported, or the EInOutError
+// raised, and what lies on disk afterwards. One row per failed operation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "fault_file_system.h"
+#include "log_test.h"
+#include "protokoll/protokoll.h"
+#include "rtl/exceptions.h"
+#include "temp_dir.h"
+
+namespace protokoll_test {
+namespace {
+
+namespace fs = std::filesystem;
+using Codes = std::vector<std::int32_t>;
+
+// The way an entry takes, by what lies on disk before it.
+enum class Way { kCreate, kAppend, kRotate, kRotateWithoutBackup };
+
+enum class LogAfter { kNone, kFormer, kFormerAndEntry, kNewFile };
+enum class BackupAfter { kNone, kFormerBackup, kFormerLog };
+
+constexpr int kAccessDenied = 5;
+constexpr int kSharingViolation = 32;
+constexpr int kDiskFull = 112;
+
+struct Row {
+  Way way;
+  FileOp op;
+  std::size_t nth;  // of that kind of operation within the entry
+  int error;
+  std::optional<std::int32_t> code;  // nothing: EInOutError carrying `error`
+  std::string message;               // the exception's message
+  LogAfter log;
+  std::size_t new_lines;  // kNewFile: how many of its seven lines reached it
+  BackupAfter backup;
+};
+
+std::string WayName(Way way) {
+  switch (way) {
+    case Way::kCreate:
+      return "Create";
+    case Way::kAppend:
+      return "Append";
+    case Way::kRotate:
+      return "Rotate";
+    case Way::kRotateWithoutBackup:
+      return "RotateWithoutBackup";
+  }
+  return "?";
+}
+
+std::string RowName(const Row& row) {
+  return WayName(row.way) + "_" + std::string(FileOpName(row.op)) + std::to_string(row.nth) +
+         "_Error" + std::to_string(row.error) +
+         (row.code ? "_Code" + std::to_string(*row.code) : "_Raises");
+}
+
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << RowName(row);
+}
+
+Row Code(Way way, FileOp op, std::size_t nth, int error, std::int32_t code, LogAfter log,
+         BackupAfter backup) {
+  return {way, op, nth, error, code, "", log, 0, backup};
+}
+
+Row Raises(Way way, FileOp op, std::size_t nth, int error, std::string message, LogAfter log,
+           std::size_t new_lines, BackupAfter backup) {
+  return {way, op, nth, error, std::nullopt, std::move(message), log, new_lines, backup};
+}
+
+// The failure table, row by row.
+std::vector<Row> Table() {
+  using enum FileOp;
+  using L = LogAfter;
+  using B = BackupAfter;
+  const std::string full = "I/O-Fehler 112", denied = "Dateizugriff verweigert";
+  std::vector<Row> rows = {
+      // No log: create it.
+      Code(Way::kCreate, kCreate, 1, kAccessDenied, TProtokoll::kCreateFailed, L::kNone, B::kNone),
+      Raises(Way::kCreate, kWrite, 1, kAccessDenied, denied, L::kNewFile, 0, B::kNone),
+      Raises(Way::kCreate, kClose, 1, kDiskFull, full, L::kNewFile, 7, B::kNone),
+      // A log below Count: measure it, append.
+      Code(Way::kAppend, kOpenExisting, 1, kAccessDenied, TProtokoll::kOpenFailed, L::kFormer,
+           B::kNone),
+      Code(Way::kAppend, kOpenExisting, 1, kSharingViolation, TProtokoll::kOpenFailed, L::kFormer,
+           B::kNone),
+      Code(Way::kAppend, kSize, 1, kAccessDenied, TProtokoll::kSizeFailed, L::kFormer, B::kNone),
+      Raises(Way::kAppend, kClose, 1, kAccessDenied, denied, L::kFormer, 0, B::kNone),
+      Code(Way::kAppend, kOpenForAppend, 1, kAccessDenied, TProtokoll::kAppendFailed, L::kFormer,
+           B::kNone),
+      Raises(Way::kAppend, kWrite, 1, kDiskFull, full, L::kFormer, 0, B::kNone),
+      Raises(Way::kAppend, kWrite, 1, kAccessDenied, denied, L::kFormer, 0, B::kNone),
+      Raises(Way::kAppend, kClose, 2, kDiskFull, full, L::kFormerAndEntry, 0, B::kNone),
+  };
+  for (std::size_t line = 1; line <= 7; ++line) {
+    rows.push_back(
+        Raises(Way::kCreate, kWrite, line, kDiskFull, full, L::kNewFile, line - 1, B::kNone));
+  }
+  // A full log: measure it, delete the old backup, rename, create anew.
+  for (const Way way : {Way::kRotate, Way::kRotateWithoutBackup}) {
+    const B old = way == Way::kRotate ? B::kFormerBackup : B::kNone;
+    rows.push_back(
+        Code(way, kOpenExisting, 1, kAccessDenied, TProtokoll::kOpenFailed, L::kFormer, old));
+    rows.push_back(Code(way, kSize, 1, kAccessDenied, TProtokoll::kSizeFailed, L::kFormer, old));
+    rows.push_back(Raises(way, kClose, 1, kAccessDenied, denied, L::kFormer, 0, old));
+    rows.push_back(
+        Code(way, kRename, 1, kAccessDenied, TProtokoll::kRenameFailed, L::kFormer, B::kNone));
+    rows.push_back(
+        Code(way, kCreate, 1, kAccessDenied, TProtokoll::kCreateFailed, L::kNone, B::kFormerLog));
+    for (std::size_t line = 1; line <= 7; ++line) {
+      rows.push_back(
+          Raises(way, kWrite, line, kDiskFull, full, L::kNewFile, line - 1, B::kFormerLog));
+    }
+    rows.push_back(Raises(way, kClose, 2, kDiskFull, full, L::kNewFile, 7, B::kFormerLog));
+  }
+  rows.push_back(Code(Way::kRotate, kDelete, 1, kAccessDenied, TProtokoll::kDeleteFailed,
+                      L::kFormer, B::kFormerBackup));
+  rows.push_back(Code(Way::kRotate, kDelete, 1, kSharingViolation, TProtokoll::kDeleteFailed,
+                      L::kFormer, B::kFormerBackup));
+  return rows;
+}
+
+const std::string kFormerBackup = "alte Sicherung\r\n";
+constexpr std::string_view kText = "Eintrag";
+
+class FaultInjection : public LogTest {
+ protected:
+  FaultInjection() { log_.SetCount(1024); }
+
+  std::string FormerLog() const { return ForeignContent(way_ == Way::kAppend ? 300 : 1100); }
+
+  // Lays out the files the way starts from, with no fault set.
+  void Arrange(Way way) {
+    way_ = way;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_.Path())) {
+      fs::remove_all(entry.path());
+    }
+    if (way != Way::kCreate) WriteBytes(LogPath(), FormerLog());
+    if (way == Way::kRotate) WriteBytes(BackupPath(), kFormerBackup);
+    files_.Reset();
+    TakeCodes();
+  }
+
+  // Assigns the text with `row`'s fault set, and checks the outcome.
+  void Check(const Row& row, bool with_handler) {
+    std::size_t operations_at_report = 0;
+    if (with_handler) {
+      log_.SetOnError([&](std::int32_t code) {
+        codes_.push_back(code);
+        operations_at_report = files_.Log().size();
+      });
+    } else {
+      log_.SetOnError({});
+    }
+
+    std::optional<rtl::EInOutError> raised;
+    try {
+      log_.SetText(kText);
+    } catch (const rtl::EInOutError& error) {
+      raised = error;
+    }
+
+    EXPECT_EQ(files_.Failures(), 1u) << "the fault did not fire exactly once";
+    EXPECT_EQ(log_.Text(), kText);
+    if (row.code) {
+      EXPECT_FALSE(raised) << raised->Message();
+      if (with_handler) {
+        EXPECT_EQ(TakeCodes(), Codes{*row.code});
+        EXPECT_EQ(files_.Log().size(), operations_at_report)
+            << "a file was touched after the report";
+      }
+    } else {
+      EXPECT_TRUE(codes_.empty());
+      ASSERT_TRUE(raised) << "no EInOutError";
+      EXPECT_EQ(raised->ErrorCode(), row.error);
+      EXPECT_EQ(raised->Message(), row.message);
+    }
+    ExpectLog(row);
+    ExpectBackup(row.backup);
+  }
+
+  void ExpectLog(const Row& row) {
+    switch (row.log) {
+      case LogAfter::kNone:
+        EXPECT_FALSE(fs::exists(LogPath()));
+        break;
+      case LogAfter::kFormer:
+        EXPECT_EQ(ReadBytes(LogPath()), FormerLog());
+        break;
+      case LogAfter::kFormerAndEntry:
+        EXPECT_EQ(ReadBytes(LogPath()), FormerLog() + EntryLine(kText) + "\r\n");
+        break;
+      case LogAfter::kNewFile: {
+        const std::string_view fixed = row.way == Way::kCreate ? kCreated : kRotated;
+        ASSERT_TRUE(fs::exists(LogPath()));
+        EXPECT_EQ(ReadBytes(LogPath()), Joined(NewLogLines(fixed, kText), row.new_lines));
+        break;
+      }
+    }
+  }
+
+  void ExpectBackup(BackupAfter backup) {
+    switch (backup) {
+      case BackupAfter::kNone:
+        EXPECT_FALSE(fs::exists(BackupPath()));
+        break;
+      case BackupAfter::kFormerBackup:
+        EXPECT_EQ(ReadBytes(BackupPath()), kFormerBackup);
+        break;
+      case BackupAfter::kFormerLog:
+        EXPECT_EQ(ReadBytes(BackupPath()), FormerLog());
+        break;
+    }
+  }
+
+  FaultFileSystem files_;
+  ScopedFileSystem installed_files_{&files_};
+  Way way_ = Way::kCreate;
+};
+
+class FailedOperation : public FaultInjection,
+                        public ::testing::WithParamInterface<std::tuple<Row, bool>> {};
+
+TEST_P(FailedOperation, EndsAsTheFailureTableSays) {
+  const auto& [row, with_handler] = GetParam();
+  Arrange(row.way);
+  files_.FailNth(row.op, row.nth, row.error);
+  Check(row, with_handler);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailedOperation,
+                         ::testing::Combine(::testing::ValuesIn(Table()), ::testing::Bool()),
+                         [](const auto& info) {
+                           return RowName(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) ? "_WithHandler" : "_WithoutHandler");
+                         });
+
+// Each way's operations in their order, and a row in the table for every one
+// that can fail: failing the Nth operation of the entry, for every N, ends as
+// the row for that operation says.
+TEST_F(FaultInjection, TheTableFailsEveryOperationOfEveryWay) {
+  using enum FileOp;
+  const std::vector<FileOp> seven_writes(7, kWrite);
+  auto with_writes = [&](std::vector<FileOp> before, std::vector<FileOp> after) {
+    before.insert(before.end(), seven_writes.begin(), seven_writes.end());
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+  };
+  const std::vector<std::pair<Way, std::vector<FileOp>>> ways = {
+      {Way::kCreate, with_writes({kExists, kCreate}, {kClose})},
+      {Way::kAppend, {kExists, kOpenExisting, kSize, kClose, kOpenForAppend, kWrite, kClose}},
+      {Way::kRotate, with_writes({kExists, kOpenExisting, kSize, kClose, kSameFileName, kExists,
+                                  kDelete, kRename, kCreate},
+                                 {kClose})},
+      {Way::kRotateWithoutBackup, with_writes({kExists, kOpenExisting, kSize, kClose, kSameFileName,
+                                               kExists, kRename, kCreate},
+                                              {kClose})},
+  };
+  const std::vector<Row> table = Table();
+
+  for (const auto& [way, operations] : ways) {
+    SCOPED_TRACE(WayName(way));
+    Arrange(way);
+    log_.SetText(kText);
+    ASSERT_EQ(files_.Log(), operations);
+    ASSERT_TRUE(codes_.empty());
+
+    std::size_t n = 0;
+    std::vector<std::size_t> seen(16, 0);
+    for (const FileOp op : operations) {
+      const std::size_t nth = ++seen[static_cast<std::size_t>(op)];
+      if (!CanFail(op)) continue;
+      ++n;
+      const auto row = std::find_if(table.begin(), table.end(), [&](const Row& r) {
+        return r.way == way && r.op == op && r.nth == nth;
+      });
+      ASSERT_NE(row, table.end()) << "no row for " << FileOpName(op) << " " << nth;
+      SCOPED_TRACE(RowName(*row));
+      Arrange(way);
+      files_.FailNth(n, row->error);
+      Check(*row, true);
+    }
+  }
+}
+
+// --- Failures that last -----------------------------------------------------
+
+TEST_F(FaultInjection, ALastingRenameFailureGivesCode4AtEveryEntry) {
+  Arrange(Way::kRotate);
+  files_.FailNth(FileOp::kRename, 1, kAccessDenied, /*persistent=*/true);
+
+  for (int i = 0; i < 3; ++i) log_.SetText(kText);
+
+  EXPECT_EQ(TakeCodes(), (Codes{4, 4, 4}));
+  EXPECT_EQ(ReadBytes(LogPath()), FormerLog());  // still at or past Count
+  EXPECT_FALSE(fs::exists(BackupPath()));        // deleted by the first attempt
+  EXPECT_EQ(files_.CountOf(FileOp::kDelete), 1u);
+}
+
+TEST_F(FaultInjection, AfterAFailedCreateInARotationTheNextEntryStartsAFreshLog) {
+  Arrange(Way::kRotate);
+  files_.FailNth(FileOp::kCreate, 1, kAccessDenied);
+
+  log_.SetText("verloren");
+  log_.SetText(kText);
+
+  EXPECT_EQ(TakeCodes(), Codes{TProtokoll::kCreateFailed});
+  EXPECT_EQ(ReadBytes(BackupPath()), FormerLog());
+  EXPECT_EQ(ReadBytes(LogPath()), Joined(NewLogLines(kCreated, kText)));
+}
+
+TEST_F(FaultInjection, AFailedWriteLeavesNoFileOpen) {
+  // Every file the entry opened is released again, even on the way out with
+  // the exception: as many closes as opens.
+  Arrange(Way::kRotate);
+  files_.FailNth(FileOp::kWrite, 3, kDiskFull);
+  EXPECT_THROW(log_.SetText(kText), rtl::EInOutError);
+  const std::size_t opens = files_.CountOf(FileOp::kOpenExisting) +
+                            files_.CountOf(FileOp::kCreate) +
+                            files_.CountOf(FileOp::kOpenForAppend);
+  EXPECT_EQ(files_.CountOf(FileOp::kClose), opens);
+}
+
+}  // namespace
+}  // namespace protokoll_test

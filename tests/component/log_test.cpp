@@ -1,0 +1,73 @@
+#include "log_test.h"
+
+#include <system_error>
+#include <utility>
+
+namespace protokoll_test {
+
+std::string EntryLine(std::string_view text, std::string_view date, std::string_view time) {
+  std::string line = " ";
+  line.append(date).append(" | ").append(time).append(" | ").append(text);
+  return line;
+}
+
+std::vector<std::string> NewLogLines(std::string_view fixed_entry, std::string_view text) {
+  return {
+      std::string(TProtokoll::kCreditLine),
+      std::string(80, '-'),
+      " ",
+      " Datum    | Uhrzeit  | Event",
+      "----------|----------|" + std::string(58, '-'),
+      EntryLine(fixed_entry),
+      EntryLine(text),
+  };
+}
+
+std::string Joined(const std::vector<std::string>& lines, std::size_t count) {
+  std::string bytes;
+  for (std::size_t i = 0; i < lines.size() && i < count; ++i) bytes += lines[i] + "\r\n";
+  return bytes;
+}
+
+std::vector<std::string> SplitLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find("\r\n");
+    if (end == std::string_view::npos) {
+      lines.emplace_back(bytes);  // an unended last line shows as it is
+      break;
+    }
+    lines.emplace_back(bytes.substr(0, end));
+    bytes.remove_prefix(end + 2);
+  }
+  return lines;
+}
+
+std::string ForeignContent(std::size_t size) {
+  std::string bytes;
+  while (bytes.size() < size)
+    bytes += "Zeile eines anderen Programms " + std::to_string(bytes.size()) + "\r\n";
+  bytes.resize(size);
+  return bytes;
+}
+
+LogTest::LogTest() {
+  log_.SetPath(dir_.Name());
+  log_.SetOnError([this](std::int32_t code) { codes_.push_back(code); });
+  log_.SetEnabled(true);
+}
+
+bool LogTest::AppendUntil(std::uintmax_t size) {
+  for (int i = 0; i < 100; ++i) {
+    std::error_code error;
+    if (std::filesystem::file_size(LogPath(), error) >= size && !error) return true;
+    log_.SetText("Auffuellen");
+  }
+  return false;
+}
+
+std::vector<std::int32_t> LogTest::TakeCodes() {
+  return std::exchange(codes_, {});
+}
+
+}  // namespace protokoll_test

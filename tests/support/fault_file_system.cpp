@@ -1,0 +1,129 @@
+#include "fault_file_system.h"
+
+#include <algorithm>
+
+namespace protokoll_test {
+
+std::string_view FileOpName(FileOp op) {
+  switch (op) {
+    case FileOp::kExists:
+      return "Exists";
+    case FileOp::kOpenExisting:
+      return "OpenExisting";
+    case FileOp::kSize:
+      return "Size";
+    case FileOp::kCreate:
+      return "Create";
+    case FileOp::kOpenForAppend:
+      return "OpenForAppend";
+    case FileOp::kWrite:
+      return "Write";
+    case FileOp::kClose:
+      return "Close";
+    case FileOp::kDelete:
+      return "Delete";
+    case FileOp::kRename:
+      return "Rename";
+    case FileOp::kSameFileName:
+      return "SameFileName";
+  }
+  return "?";
+}
+
+bool CanFail(FileOp op) {
+  return op != FileOp::kExists && op != FileOp::kSameFileName;
+}
+
+void FaultFileSystem::FailNth(std::size_t n, int error, bool persistent) {
+  fault_ = Fault{std::nullopt, n, error, persistent};
+}
+
+void FaultFileSystem::FailNth(FileOp op, std::size_t n, int error, bool persistent) {
+  fault_ = Fault{op, n, error, persistent};
+}
+
+void FaultFileSystem::Reset() {
+  fault_.reset();
+  log_.clear();
+  fallible_ = 0;
+  failures_ = 0;
+}
+
+std::size_t FaultFileSystem::CountOf(FileOp op) const {
+  return static_cast<std::size_t>(std::count(log_.begin(), log_.end(), op));
+}
+
+std::optional<int> FaultFileSystem::Enter(FileOp op) {
+  log_.push_back(op);
+  if (!CanFail(op)) return std::nullopt;
+  ++fallible_;
+  if (!fault_ || (fault_->op && *fault_->op != op)) return std::nullopt;
+  const std::size_t position = fault_->op ? CountOf(op) : fallible_;
+  if (position == fault_->n || (fault_->persistent && position > fault_->n)) {
+    ++failures_;
+    return fault_->error;
+  }
+  return std::nullopt;
+}
+
+bool FaultFileSystem::Exists(std::string_view name) {
+  Enter(FileOp::kExists);
+  return inner_.Exists(name);
+}
+
+int FaultFileSystem::OpenExisting(std::string_view name, rtl::FileHandle* file) {
+  if (const auto error = Enter(FileOp::kOpenExisting)) {
+    *file = rtl::kNoFile;
+    return *error;
+  }
+  return inner_.OpenExisting(name, file);
+}
+
+int FaultFileSystem::Size(rtl::FileHandle file, std::int64_t* size) {
+  if (const auto error = Enter(FileOp::kSize)) return *error;
+  return inner_.Size(file, size);
+}
+
+int FaultFileSystem::Create(std::string_view name, rtl::FileHandle* file) {
+  if (const auto error = Enter(FileOp::kCreate)) {
+    *file = rtl::kNoFile;
+    return *error;
+  }
+  return inner_.Create(name, file);
+}
+
+int FaultFileSystem::OpenForAppend(std::string_view name, rtl::FileHandle* file) {
+  if (const auto error = Enter(FileOp::kOpenForAppend)) {
+    *file = rtl::kNoFile;
+    return *error;
+  }
+  return inner_.OpenForAppend(name, file);
+}
+
+int FaultFileSystem::Write(rtl::FileHandle file, std::string_view bytes) {
+  if (const auto error = Enter(FileOp::kWrite)) return *error;
+  return inner_.Write(file, bytes);
+}
+
+int FaultFileSystem::Close(rtl::FileHandle file) {
+  const auto error = Enter(FileOp::kClose);
+  const int result = inner_.Close(file);  // released whatever is reported
+  return error ? *error : result;
+}
+
+int FaultFileSystem::Delete(std::string_view name) {
+  if (const auto error = Enter(FileOp::kDelete)) return *error;
+  return inner_.Delete(name);
+}
+
+int FaultFileSystem::Rename(std::string_view old_name, std::string_view new_name) {
+  if (const auto error = Enter(FileOp::kRename)) return *error;
+  return inner_.Rename(old_name, new_name);
+}
+
+bool FaultFileSystem::SameFileName(std::string_view a, std::string_view b) {
+  Enter(FileOp::kSameFileName);
+  return inner_.SameFileName(a, b);
+}
+
+}  // namespace protokoll_test

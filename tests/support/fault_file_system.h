@@ -1,0 +1,103 @@
+// A file system that fails on request, for the paths a real disk will not
+// take: it passes every operation to the system's own file system, logs it,
+// and fails the Nth one (of all, or of one kind) with a chosen Windows error
+// code, once or from then on.
+//
+//   FaultFileSystem faults;
+//   ScopedFileSystem installed(&faults);
+//   faults.FailNth(FileOp::kSize, 1, 5);  // the first size query: access denied
+//
+// A failed open or create opens nothing; a failed size query, write, delete or
+// rename changes nothing on disk; a failed close still releases the file, as
+// the interface promises. Exists and SameFileName answer a question and leave
+// no result: they are logged but never failed, and not counted for FailNth.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rtl/file_system.h"
+
+namespace protokoll_test {
+
+enum class FileOp {
+  kExists,
+  kOpenExisting,
+  kSize,
+  kCreate,
+  kOpenForAppend,
+  kWrite,
+  kClose,
+  kDelete,
+  kRename,
+  kSameFileName,
+};
+
+std::string_view FileOpName(FileOp op);
+// Whether the operation leaves a result and so can fail.
+bool CanFail(FileOp op);
+
+class FaultFileSystem final : public rtl::FileSystem {
+ public:
+  explicit FaultFileSystem(rtl::FileSystem& inner = rtl::SystemFileSystem()) : inner_(inner) {}
+
+  // Fails the nth operation that can fail (counting from 1) with `error`;
+  // with `persistent`, every one after it too.
+  void FailNth(std::size_t n, int error, bool persistent = false);
+  // Fails the nth operation of kind `op`.
+  void FailNth(FileOp op, std::size_t n, int error, bool persistent = false);
+  // No more failures; the log and the counts start afresh.
+  void Reset();
+
+  // Every operation so far, in its order.
+  const std::vector<FileOp>& Log() const { return log_; }
+  std::size_t CountOf(FileOp op) const;
+  // How many operations were failed on purpose.
+  std::size_t Failures() const { return failures_; }
+
+  bool Exists(std::string_view name) override;
+  int OpenExisting(std::string_view name, rtl::FileHandle* file) override;
+  int Size(rtl::FileHandle file, std::int64_t* size) override;
+  int Create(std::string_view name, rtl::FileHandle* file) override;
+  int OpenForAppend(std::string_view name, rtl::FileHandle* file) override;
+  int Write(rtl::FileHandle file, std::string_view bytes) override;
+  int Close(rtl::FileHandle file) override;
+  int Delete(std::string_view name) override;
+  int Rename(std::string_view old_name, std::string_view new_name) override;
+  bool SameFileName(std::string_view a, std::string_view b) override;
+
+ private:
+  // Logs the operation; the error to fail it with, or nothing.
+  std::optional<int> Enter(FileOp op);
+
+  struct Fault {
+    std::optional<FileOp> op;  // nothing: any kind
+    std::size_t n = 0;
+    int error = 0;
+    bool persistent = false;
+  };
+
+  rtl::FileSystem& inner_;
+  std::optional<Fault> fault_;
+  std::vector<FileOp> log_;
+  std::size_t fallible_ = 0;  // operations that can fail, so far
+  std::size_t failures_ = 0;
+};
+
+// Installs a file system for one scope.
+class ScopedFileSystem {
+ public:
+  explicit ScopedFileSystem(rtl::FileSystem* file_system)
+      : before_(rtl::SetFileSystem(file_system)) {}
+  ScopedFileSystem(const ScopedFileSystem&) = delete;
+  ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
+  ~ScopedFileSystem() { rtl::SetFileSystem(before_); }
+
+ private:
+  rtl::FileSystem* before_;
+};
+
+}  // namespace protokoll_test
