@@ -144,17 +144,13 @@ class EditPeer final : public WidgetPeer {
   EditInput* input_;
 };
 
-class FormWindow final : public Fl_Double_Window {
- public:
-  FormWindow(int x, int y, int w, int h) : Fl_Double_Window(x, y, w, h) {}
-};
-
 class FltkFormPeer final : public FormPeer {
  public:
   explicit FltkFormPeer(TForm& form) : form_(form) {
     const int width = std::max(form.Width() - 2 * kFrame, 1);
     const int height = std::max(form.Height() - 2 * kFrame - kCaption, 1);
-    window_ = new FormWindow(form.Left() + kFrame, form.Top() + kFrame + kCaption, width, height);
+    window_ =
+        new Fl_Double_Window(form.Left() + kFrame, form.Top() + kFrame + kCaption, width, height);
     window_->end();
     window_->callback(&OnClose, this);
     // A sizeable frame that moves and stretches nothing: the resizable part is
@@ -254,7 +250,7 @@ class FltkFormPeer final : public FormPeer {
   }
 
   TForm& form_;
-  FormWindow* window_ = nullptr;
+  Fl_Double_Window* window_ = nullptr;
   Fl_Box* anchor_ = nullptr;
   FontChoice font_;
   std::vector<Entry> controls_;

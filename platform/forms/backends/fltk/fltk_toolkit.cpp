@@ -12,10 +12,12 @@
 // of another resolution (Xft.dpi); log-off and shut-down as SIGTERM or SIGHUP,
 // and the loss of the display, ending the program with exit code 0.
 //
-// Lacks: underlined and struck-out fonts; the system menu; minimise and
-// maximise boxes beyond what the window manager gives every window; a real
-// window frame size (the window manager's decoration is not read back);
-// resizing a window from code once it is shown.
+// Lacks: underlined and struck-out fonts; a system menu of its own (the window
+// manager's menu and boxes stand for it, message boxes included); the real
+// frame size (the window manager's decoration is not read back); moving or
+// resizing a shown window from code; colours other than black, white and the
+// button face for the system colours; picture entries of .ico files stored as
+// PNG.
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 #include <unistd.h>
