@@ -10,6 +10,7 @@
 #   BENCH_REPETITIONS (default 25) and BENCH_MIN_TIME (seconds per repetition,
 #   default 0.15) trade time for steadier figures.
 set -euo pipefail
+export LC_ALL=C  # decimal points in the figures, whatever the user's locale
 
 if [ $# -ne 1 ]; then
   echo "usage: $0 BUILD_DIR" >&2
@@ -63,6 +64,7 @@ component_section() {
   echo "== TProtokoll: entries per second =="
   run_benchmark "$bin_dir/protokoll_bench" "$csv" --disk_root="$build_dir"
   echo
+  echo "Medians of $repetitions repetitions; each ratio is the median of the repetitions' own ratios."
 
   local worst="" kind fs name component baseline ratio
   for kind in append rotation; do
