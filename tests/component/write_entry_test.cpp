@@ -50,7 +50,8 @@ TEST_F(WriteEntry, TheCreditLineNamesTheComponentWithinEightyCharacters) {
 TEST_F(WriteEntry, ANewFileWithTheLongestDefaultTextHoldsAtMost626Bytes) {
   log_.SetText(std::string(80, 'x'));  // cut to Linelength 57
   const std::string bytes = ReadBytes(LogPath());
-  // The header is 197 bytes and the credit line; the fixed entry 48, the entry 25 + 57.
+  // The header takes 197 bytes and the credit line with its CR LF; the fixed
+  // entry 48 bytes, the entry 25 and its 57 characters.
   EXPECT_EQ(bytes.size(), 197 + TProtokoll::kCreditLine.size() + 2 + 48 + 82);
   EXPECT_LE(bytes.size(), 626u);
 }
