@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps test test-release test-sanitize test-windows bench run windows format clean
+.PHONY: all deps test test-release test-sanitize test-windows bench run screenshot windows format clean
 
 all: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -50,6 +50,10 @@ bench: deps
 # there as PROTOKOL.TXT.
 run: all
 	"$(CURDIR)/build/bin/protokolltest"
+
+# Takes docs/screenshot-linux.png, the test window as the README shows it, under Xvfb.
+screenshot: all
+	cmake --build build --target screenshot
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -115,7 +115,18 @@ component_section() {
   echo "append ratio (component/baseline): $worst"
 }
 
-SECTIONS=(component_section)
+# ---------------------------------------------------------------------------
+# Start-up: the time from starting protokolltest until its window is mapped,
+# and its memory once shown, beside a minimal FLTK window, under an Xvfb of
+# the probe's own (bench/startup). BENCH_STARTUP_RUNS (default 20) starts of each.
+startup_section() {
+  echo "== protokolltest: start-up until the window is mapped =="
+  "$bin_dir/startup_probe" --runs "${BENCH_STARTUP_RUNS:-20}" \
+    "protokolltest=$bin_dir/protokolltest" "minimal window=$bin_dir/minimal_window" |
+    tee "$results_dir/startup.txt"
+}
+
+SECTIONS=(component_section startup_section)
 
 for section in "${SECTIONS[@]}"; do
   "$section"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a build needs, when any is missing.
 #   scripts/install-deps.sh base      compiler, CMake, GoogleTest, Google Benchmark, locales
-#   scripts/install-deps.sh gui       FLTK, fonts, and Xvfb with xdotool for the window tests
+#   scripts/install-deps.sh gui       FLTK, fonts, and Xvfb with xdotool and Python for the window tests
 #   scripts/install-deps.sh windows   the MinGW-w64 cross compiler and Wine
 set -euo pipefail
 
@@ -11,7 +11,7 @@ for group in "$@"; do
     base) packages+=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev locales e2fsprogs
                      clang-format) ;;
     gui) packages+=(libfltk1.3-dev libx11-dev fonts-dejavu-core xvfb xauth xdotool x11-utils openbox
-                    imagemagick) ;;
+                    imagemagick python3) ;;
     windows) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest wine wine32:i386
                         fonts-wine) ;;
     *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;

@@ -1,0 +1,225 @@
+"""A private X display for one end-to-end scenario, and what a user does on it.
+
+Each scenario gets an Xvfb server of its own on a free display number (Xvfb
+picks it and reports it through -displayfd), so scenarios run side by side.
+The program under test, an optional window manager and every xdotool call run
+against that display. Everything waits by polling with a deadline; nothing
+sleeps for a fixed time.
+"""
+
+import os
+import re
+import shlex
+import signal
+import subprocess
+import tempfile
+import time
+
+# Generous, because a sanitizer build starts slowly; a passing scenario never
+# waits this long.
+TIMEOUT = 20.0
+POLL = 0.02
+
+
+class ScenarioFailure(AssertionError):
+    """What the user would have seen differs from what the scenario expects."""
+
+
+def check(condition, message):
+    if not condition:
+        raise ScenarioFailure(message)
+
+
+def wait_until(predicate, what, timeout=TIMEOUT):
+    """Polls predicate until it returns a true value, which it returns."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise ScenarioFailure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(POLL)
+
+
+class Display:
+    """An Xvfb server; with window_manager=True, openbox runs on it too."""
+
+    def __init__(self, window_manager=False):
+        self._window_manager = window_manager
+        self._processes = []
+        self.name = None
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        try:
+            server = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                 "-nolisten", "tcp"],
+                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except FileNotFoundError:
+            raise ScenarioFailure("Xvfb is not installed (scripts/install-deps.sh gui)")
+        self._processes.append(server)
+        os.close(write_end)
+        with os.fdopen(read_end) as reader:
+            number = reader.readline().strip()
+        check(number, "Xvfb did not start")
+        self.name = f":{number}"
+        if self._window_manager:
+            self._start_window_manager()
+        return self
+
+    def __exit__(self, *exc):
+        for process in reversed(self._processes):
+            stop(process)
+        return False
+
+    def env(self, **extra):
+        env = dict(os.environ, DISPLAY=self.name)
+        env.update(extra)
+        return env
+
+    def _start_window_manager(self):
+        # openbox runs the --startup command once it manages windows. A window
+        # mapped earlier, while it is still starting, can be lost: it stays
+        # unmapped for good.
+        ready = os.path.join(tempfile.mkdtemp(prefix="openbox-ready."), "ready")
+        manager = subprocess.Popen(["openbox", "--sm-disable", "--startup",
+                                    f"touch {shlex.quote(ready)}"],
+                                   env=self.env(), stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        self._processes.append(manager)
+        try:
+            wait_until(lambda: os.path.exists(ready), "openbox to manage the display")
+        finally:
+            if os.path.exists(ready):
+                os.unlink(ready)
+            os.rmdir(os.path.dirname(ready))
+
+    def run(self, *command, check_status=True, timeout=TIMEOUT):
+        """Runs an X client (xdotool, xprop, ...) on this display; its output."""
+        try:
+            result = subprocess.run(command, env=self.env(), capture_output=True, text=True,
+                                    timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise ScenarioFailure(f"{' '.join(command)} did not finish within {timeout:.0f} s")
+        if check_status and result.returncode != 0:
+            raise ScenarioFailure(f"{' '.join(command)} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def xdotool(self, *args, **kwargs):
+        return self.run("xdotool", *args, **kwargs)
+
+    def visible_windows(self, name_pattern):
+        """Ids of the mapped windows whose name matches the regular expression."""
+        output = self.xdotool("search", "--onlyvisible", "--name", name_pattern,
+                              check_status=False)
+        return [int(line) for line in output.split()]
+
+    def find_window(self, name_pattern, timeout=TIMEOUT):
+        """Waits for one mapped window whose name matches; its id. Polls
+        rather than using xdotool's --sync, which can miss a window that a
+        window manager reparents while xdotool looks at it."""
+        ids = wait_until(lambda: self.visible_windows(name_pattern),
+                         f"a window named like {name_pattern!r}", timeout)
+        check(len(ids) == 1, f"expected one window named like {name_pattern!r}, found {ids}")
+        return ids[0]
+
+    def wait_gone(self, window, name_pattern):
+        wait_until(lambda: window not in self.visible_windows(name_pattern),
+                   f"window {window} ({name_pattern!r}) to close")
+
+    def window_name(self, window):
+        return self.xdotool("getwindowname", str(window)).rstrip("\n")
+
+    def click(self, window, x, y):
+        """A left click at (x, y) of the window's client area. The fake motion
+        and button go to the server in order, so no --sync (which waits for
+        ever when the pointer is already there)."""
+        self.xdotool("mousemove", "--window", str(window), str(x), str(y), "click", "1")
+
+    def click_close_box(self, window):
+        """A click on the close box of the window manager's frame: openbox
+        puts it at the right end of the title bar, a square as high as the
+        bar."""
+        left, right, top, _ = (int(n) for n in re.findall(
+            r"\d+", self.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS").split("=")[1]))
+        # xwininfo, not xdotool's getwindowgeometry, which misplaces a window
+        # inside a frame.
+        info = self.run("xwininfo", "-id", str(window))
+        x, y, width = (int(re.search(pattern + r":\s+(-?\d+)", info).group(1)) for pattern in
+                       ("Absolute upper-left X", "Absolute upper-left Y", "Width"))
+        self.xdotool("mousemove", str(x + width + right - top // 2 - 1),
+                     str(y - top // 2 - 1), "click", "1")
+
+    def focus(self, window):
+        self.xdotool("windowfocus", "--sync", str(window))
+
+    def key(self, *keys):
+        """Keys pressed on the focused window, as xdotool names them."""
+        self.xdotool("key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--clearmodifiers", "--delay", "5", text)
+
+
+class Program:
+    """The program under test, started in a fresh working directory."""
+
+    def __init__(self, path, display_env):
+        self.directory = tempfile.mkdtemp(prefix="protokolltest-e2e.")
+        # Files, not pipes: a program that prints much cannot block on them.
+        self._out = tempfile.TemporaryFile("w+")
+        self._err = tempfile.TemporaryFile("w+")
+        self.process = subprocess.Popen([path], cwd=self.directory, env=display_env,
+                                        stdout=self._out, stderr=self._err)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        stop(self.process)
+        self._out.close()
+        self._err.close()
+        for name in os.listdir(self.directory):
+            os.unlink(os.path.join(self.directory, name))
+        os.rmdir(self.directory)
+        return False
+
+    def file(self, name):
+        return os.path.join(self.directory, name)
+
+    def files(self):
+        return sorted(os.listdir(self.directory))
+
+    def running(self):
+        return self.process.poll() is None
+
+    def exit_code(self, timeout=TIMEOUT):
+        """Waits for the program to end; its exit code and what it printed."""
+        try:
+            self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise ScenarioFailure(f"the program was still running after {timeout:.0f} s")
+        return self.process.returncode, self.printed(self._out), self.printed(self._err)
+
+    def stderr(self):
+        return self.printed(self._err)
+
+    @staticmethod
+    def printed(stream):
+        stream.seek(0)
+        return stream.read()
+
+    def signal(self, number):
+        self.process.send_signal(number)
+
+
+def stop(process):
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
