@@ -313,6 +313,15 @@ def tab_moves_focus_through_controls(program_path):
         check(len(s.log()) == 7, f"Space on Button2 wrote to the log: {s.log()!r}")
 
 
+def enter_on_focused_button1_writes_entry(program_path):
+    """Enter, like Space, presses the button that has the focus."""
+    with session(program_path) as s:
+        before = datetime.datetime.now()
+        s.keys("Tab", "Return")
+        lines = s.wait_for_log(7)
+        check_entry(lines[6], START_TEXT.encode(), before, datetime.datetime.now())
+
+
 def tab_back_to_edit_box_selects_text(program_path):
     """Tab from Button2 comes back to Edit1, which selects its whole text
     again: typing replaces it."""
@@ -338,6 +347,16 @@ def typed_text_reaches_log_as_windows_1252(program_path):
         s.type(long_text)
         lines, before, after = s.press_button1(8)
         check_entry(lines[7], long_text[:57].encode(), before, after)
+
+
+def display_lost_ends_program(program_path):
+    """When the display goes away the program ends with exit code 0 and
+    writes nothing."""
+    with session(program_path) as s:
+        s.display.stop_server()
+        code, err = s.exit_code()
+        check(code == 0, f"exit code {code} after the display went away; stderr: {err!r}")
+        check(s.program.files() == [], f"files after the display went away: {s.program.files()}")
 
 
 def no_display_says_how_to_get_one(program_path):
@@ -371,8 +390,10 @@ SCENARIOS = {function.__name__: function for function in (
     escape_keeps_window_open,
     enter_in_edit_box_writes_nothing,
     tab_moves_focus_through_controls,
+    enter_on_focused_button1_writes_entry,
     tab_back_to_edit_box_selects_text,
     typed_text_reaches_log_as_windows_1252,
+    display_lost_ends_program,
     no_display_says_how_to_get_one,
 )}
 

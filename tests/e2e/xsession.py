@@ -51,6 +51,24 @@ class Display:
         self.name = None
 
     def __enter__(self):
+        # A server that is still shutting down can leave its number free for
+        # a moment while it holds on to its socket; a new server given that
+        # number does not answer, so it is replaced by one on another number.
+        for attempt in range(3):
+            server, number = self._start_server()
+            self.name = f":{number}"
+            if self._answers(server):
+                break
+            stop(server)
+        else:
+            raise ScenarioFailure(f"no Xvfb server answered, the last on {self.name}")
+        self._processes.append(server)
+        if self._window_manager:
+            self._start_window_manager()
+        return self
+
+    @staticmethod
+    def _start_server():
         read_end, write_end = os.pipe()
         try:
             server = subprocess.Popen(
@@ -59,20 +77,30 @@ class Display:
                 pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         except FileNotFoundError:
             raise ScenarioFailure("Xvfb is not installed (scripts/install-deps.sh gui)")
-        self._processes.append(server)
         os.close(write_end)
         with os.fdopen(read_end) as reader:
             number = reader.readline().strip()
         check(number, "Xvfb did not start")
-        self.name = f":{number}"
-        if self._window_manager:
-            self._start_window_manager()
-        return self
+        return server, number
+
+    def _answers(self, server):
+        try:
+            wait_until(lambda: server.poll() is not None or
+                       subprocess.run(["xprop", "-root", "-display", self.name, "_XKB_RULES_NAMES"],
+                                      capture_output=True).returncode == 0,
+                       f"Xvfb on {self.name} to answer", timeout=5)
+        except ScenarioFailure:
+            return False
+        return server.poll() is None
 
     def __exit__(self, *exc):
         for process in reversed(self._processes):
             stop(process)
         return False
+
+    def stop_server(self):
+        """Ends the X server, as when a desktop session ends under the program."""
+        stop(self._processes[0])
 
     def env(self, **extra):
         env = dict(os.environ, DISPLAY=self.name)
@@ -160,7 +188,11 @@ class Display:
         self.xdotool("key", "--clearmodifiers", *keys)
 
     def type(self, text):
-        self.xdotool("type", "--clearmodifiers", "--delay", "5", text)
+        # A character missing from the keymap is typed by binding it to a
+        # spare key for a moment; the program must read that binding before
+        # xdotool undoes it, so such text goes slowly.
+        delay = 5 if text.isascii() else 60
+        self.xdotool("type", "--clearmodifiers", "--delay", str(delay), text)
 
 
 class Program:
