@@ -8,15 +8,17 @@
 // them alike. Each run starts in a fresh temporary working directory, in the C
 // locale unless --locale names another: in a UTF-8 locale FLTK's own start-up
 // loads the input method's compose tables, which protokolltest, opening the
-// display itself, does not, and the comparison would no longer be like for like. The time
-// runs from just before the fork to the MapNotify of the program's top-level
-// window, which the probe sees on the root window as the X server maps it. The
-// memory is VmRSS from /proc/PID/status once the program has had time to draw.
-// Afterwards the program gets SIGTERM.
+// display itself, skips, and the comparison would no longer be like for like.
+//
+// The time runs from just before the fork to the MapNotify of the program's
+// top-level window, which the probe sees on the root window as the X server
+// maps it. The memory is VmRSS from /proc/PID/status once the program has had
+// time to draw. Afterwards the program gets SIGTERM.
 //
 // It prints a line per program (medians), and for the first two programs
 //   startup ratio (FIRST/SECOND): X.XX
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -68,10 +70,12 @@ pid_t StartXvfb() {
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
+    // Xvfb reports every display number it finds taken; only its failure matters.
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDERR_FILENO);
     const std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
            "tcp", static_cast<char*>(nullptr));
-    std::perror("startup_probe: Xvfb");
     _exit(127);
   }
   close(fds[1]);
@@ -93,20 +97,21 @@ std::optional<double> ResidentKib(pid_t pid) {
   return std::nullopt;
 }
 
-// Waits for the first top-level window to be mapped; false on timeout.
-bool WaitForMap(Display* display, Clock::time_point deadline) {
+enum class MapResult { kMapped, kEnded, kTimedOut };
+
+// Waits for the first top-level window to be mapped, or for the program to end.
+MapResult WaitForMap(Display* display, pid_t pid, Clock::time_point deadline) {
   while (Clock::now() < deadline) {
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type == MapNotify && !event.xmap.override_redirect) return true;
+      if (event.type == MapNotify && !event.xmap.override_redirect) return MapResult::kMapped;
     }
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return MapResult::kEnded;
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    poll(&connection, 1, static_cast<int>(std::max<long>(1, left.count())));
+    poll(&connection, 1, 5);
   }
-  return false;
+  return MapResult::kTimedOut;
 }
 
 void Stop(pid_t pid) {
@@ -133,9 +138,10 @@ void MeasureOnce(Display* display, const std::string& locale, Program& program) 
     execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  const bool mapped = WaitForMap(display, start + kMapTimeout);
+  const MapResult result = WaitForMap(display, pid, start + kMapTimeout);
   const auto end = Clock::now();
-  if (!mapped) {
+  if (result == MapResult::kEnded) Fail(program.name + ": ended before it mapped a window");
+  if (result == MapResult::kTimedOut) {
     Stop(pid);
     Fail(program.name + ": no window was mapped within 20 s");
   }

@@ -162,6 +162,17 @@ def check_new_log(lines, first_entry, text, before, after):
 # ---------------------------------------------------------------------------
 # The scenarios, in the order a user meets them.
 
+def window_shows_program_icon(program_path):
+    """The window carries the program's icon for the frame and task bar."""
+    with session(program_path) as s:
+        def icon_sizes():
+            output = s.display.run("xprop", "-id", str(s.window), "_NET_WM_ICON")
+            return re.findall(r"Icon \((\d+) x (\d+)\)", output)
+
+        sizes = wait_until(icon_sizes, "the window's icon (_NET_WM_ICON)")
+        check(any(int(w) >= 16 and int(h) >= 16 for w, h in sizes), f"icon sizes {sizes}")
+
+
 def first_press_creates_log(program_path):
     """The first press of Button1 creates the log: header, creation entry and
     the edit box's starting text."""
@@ -380,6 +391,7 @@ def no_display_says_how_to_get_one(program_path):
 
 
 SCENARIOS = {function.__name__: function for function in (
+    window_shows_program_icon,
     first_press_creates_log,
     next_press_appends,
     full_log_becomes_backup,
