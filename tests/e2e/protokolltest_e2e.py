@@ -23,7 +23,7 @@ import signal
 import sys
 import time
 
-from xsession import Display, Program, ScenarioFailure, check, wait_until
+from xdisplay import Display, Program, ScenarioFailure, check, wait_until
 
 CAPTION = "Test der Komponente TProtokoll (32-Bit-Version)"
 TITLE = "protokolltest"  # the program file's name: the caption of its message boxes
@@ -56,7 +56,7 @@ def ere(text):
     return "^" + re.sub(r"([][().*+?{}|^$\\])", r"\\\1", text) + "$"
 
 
-class Session:
+class RunningProgram:
     """The program on its display, its main window found by the caption."""
 
     def __init__(self, display, program):
@@ -116,10 +116,10 @@ class Session:
 
 
 @contextlib.contextmanager
-def session(program_path, window_manager=False):
+def started(program_path, window_manager=False):
     with Display(window_manager=window_manager) as display:
         with Program(program_path, display.env(LC_ALL=LOCALE)) as program:
-            yield Session(display, program)
+            yield RunningProgram(display, program)
 
 
 def read_lines(path):
@@ -164,7 +164,7 @@ def check_new_log(lines, first_entry, text, before, after):
 
 def window_shows_program_icon(program_path):
     """The window carries the program's icon for the frame and task bar."""
-    with session(program_path) as s:
+    with started(program_path) as s:
         def icon_sizes():
             output = s.display.run("xprop", "-id", str(s.window), "_NET_WM_ICON")
             return re.findall(r"Icon \((\d+) x (\d+)\)", output)
@@ -176,7 +176,7 @@ def window_shows_program_icon(program_path):
 def first_press_creates_log(program_path):
     """The first press of Button1 creates the log: header, creation entry and
     the edit box's starting text."""
-    with session(program_path) as s:
+    with started(program_path) as s:
         check(s.program.files() == [], f"files before the first press: {s.program.files()}")
         lines, before, after = s.press_button1(7)
         check_new_log(lines, b"Protokolldatei erstellt", START_TEXT.encode(), before, after)
@@ -186,7 +186,7 @@ def first_press_creates_log(program_path):
 def next_press_appends(program_path):
     """Each further press appends one entry with the same text; the lines
     already there stay as they were."""
-    with session(program_path) as s:
+    with started(program_path) as s:
         first, _, _ = s.press_button1(7)
         lines, before, after = s.press_button1(8)
         check(lines[:7] == first, f"the first seven lines changed: {first!r} -> {lines[:7]!r}")
@@ -198,7 +198,7 @@ def next_press_appends(program_path):
 def full_log_becomes_backup(program_path):
     """The press after the log has reached 1024 bytes turns it into
     PROTOKOL.BAK, byte for byte, and starts a fresh log."""
-    with session(program_path) as s:
+    with started(program_path) as s:
         lines = 7
         s.press_button1(lines)
         while os.path.getsize(s.program.file(LOG)) < COUNT:
@@ -225,7 +225,7 @@ def empty_text_shows_message_box(program_path):
     """Button1 with an empty edit box shows a box captioned with the title;
     the main window takes no input while it is open, Enter closes it, and
     nothing has been written."""
-    with session(program_path) as s:
+    with started(program_path) as s:
         s.keys("BackSpace")  # the whole starting text is selected at start
         s.click(BUTTON1)
         box = s.display.find_window(ere(TITLE))
@@ -251,7 +251,7 @@ def empty_text_shows_message_box(program_path):
 
 def button2_ends_program(program_path):
     """Button2 ends the program with exit code 0 and writes nothing."""
-    with session(program_path) as s:
+    with started(program_path) as s:
         s.click(BUTTON2)
         code, err = s.exit_code()
         check(code == 0, f"exit code {code} after Button2; stderr: {err!r}")
@@ -262,7 +262,7 @@ def window_manager_close_ends_program(program_path):
     """The close box in the window manager's frame, and Alt+F4, end the
     program with exit code 0 and write nothing."""
     for how in ("close box", "Alt+F4"):
-        with session(program_path, window_manager=True) as s:
+        with started(program_path, window_manager=True) as s:
             if how == "close box":
                 s.display.click_close_box(s.window)
             else:
@@ -272,12 +272,12 @@ def window_manager_close_ends_program(program_path):
             check(s.program.files() == [], f"files after the {how}: {s.program.files()}")
 
 
-def session_end_signals_end_program(program_path):
+def log_off_signals_end_program(program_path):
     """SIGTERM and SIGHUP (log-off, shut-down) end the program at once with
     exit code 0, also while a message box is open; nothing is written."""
     for name, number in (("SIGTERM", signal.SIGTERM), ("SIGHUP", signal.SIGHUP)):
         for box_open in (False, True):
-            with session(program_path) as s:
+            with started(program_path) as s:
                 if box_open:
                     s.keys("BackSpace")
                     s.click(BUTTON1)
@@ -291,7 +291,7 @@ def session_end_signals_end_program(program_path):
 
 def escape_keeps_window_open(program_path):
     """Esc neither closes the window nor ends the program."""
-    with session(program_path) as s:
+    with started(program_path) as s:
         s.keys("Escape")
         s.click(BUTTON1)  # handled after the Esc, so the window was still there
         s.wait_for_log(7)
@@ -302,7 +302,7 @@ def escape_keeps_window_open(program_path):
 def enter_in_edit_box_writes_nothing(program_path):
     """Enter in the edit box presses no button: the first entry comes from
     the click after it."""
-    with session(program_path) as s:
+    with started(program_path) as s:
         s.keys("End", "Return")
         lines, before, after = s.press_button1(7)
         check_new_log(lines, b"Protokolldatei erstellt", START_TEXT.encode(), before, after)
@@ -312,7 +312,7 @@ def tab_moves_focus_through_controls(program_path):
     """At start Edit1 has the focus with its whole text selected, so typing
     replaces it; Tab moves to Button1 (Space writes the entry), then to
     Button2 (Space ends the program)."""
-    with session(program_path) as s:
+    with started(program_path) as s:
         s.type("Eingabe mit Tastatur")
         before = datetime.datetime.now()
         s.keys("Tab", "space")
@@ -326,7 +326,7 @@ def tab_moves_focus_through_controls(program_path):
 
 def enter_on_focused_button1_writes_entry(program_path):
     """Enter, like Space, presses the button that has the focus."""
-    with session(program_path) as s:
+    with started(program_path) as s:
         before = datetime.datetime.now()
         s.keys("Tab", "Return")
         lines = s.wait_for_log(7)
@@ -336,7 +336,7 @@ def enter_on_focused_button1_writes_entry(program_path):
 def tab_back_to_edit_box_selects_text(program_path):
     """Tab from Button2 comes back to Edit1, which selects its whole text
     again: typing replaces it."""
-    with session(program_path) as s:
+    with started(program_path) as s:
         s.keys("Tab", "Tab", "Tab")
         s.type("Ersetzt")
         lines, before, after = s.press_button1(7)
@@ -347,7 +347,7 @@ def typed_text_reaches_log_as_windows_1252(program_path):
     """Typed text reaches the component as Windows-1252: the euro sign is
     0x80 and kept, umlauts (above 0x80) are dropped, a character that
     Windows-1252 lacks arrives as '?'. The log has 57 characters at most."""
-    with session(program_path) as s:
+    with started(program_path) as s:
         s.type("Gr\u00fc\u00dfe 5\u20ac \u03a9 ende")
         lines, before, after = s.press_button1(7)
         check_entry(lines[6], b"Gre 5\x80 ? ende", before, after)
@@ -363,7 +363,7 @@ def typed_text_reaches_log_as_windows_1252(program_path):
 def display_lost_ends_program(program_path):
     """When the display goes away the program ends with exit code 0 and
     writes nothing."""
-    with session(program_path) as s:
+    with started(program_path) as s:
         s.display.stop_server()
         code, err = s.exit_code()
         check(code == 0, f"exit code {code} after the display went away; stderr: {err!r}")
@@ -398,7 +398,7 @@ SCENARIOS = {function.__name__: function for function in (
     empty_text_shows_message_box,
     button2_ends_program,
     window_manager_close_ends_program,
-    session_end_signals_end_program,
+    log_off_signals_end_program,
     escape_keeps_window_open,
     enter_in_edit_box_writes_nothing,
     tab_moves_focus_through_controls,

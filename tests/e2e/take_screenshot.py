@@ -13,26 +13,26 @@ import os
 import sys
 
 import protokolltest_e2e as scenarios
-from xsession import ScenarioFailure, wait_until
+from xdisplay import ScenarioFailure, wait_until
 
 
-def take_picture(session, output):
+def take_picture(program, output):
     """The window's picture, frame included, as PNG bytes."""
     # -frame takes openbox's frame around the window; no date chunks, so the
     # same picture makes the same file.
-    session.display.run("import", "-window", str(session.window), "-frame",
+    program.display.run("import", "-window", str(program.window), "-frame",
                         "-define", "png:exclude-chunks=date,time", "-strip", output)
     with open(output, "rb") as file:
         return file.read()
 
 
-def take_steady_picture(session, output):
+def take_steady_picture(program, output):
     """Takes pictures until two in a row are the same, so that a window
     caught before its first drawing is not kept."""
-    pictures = [take_picture(session, output)]
+    pictures = [take_picture(program, output)]
 
     def steady():
-        pictures.append(take_picture(session, output))
+        pictures.append(take_picture(program, output))
         return pictures[-1] == pictures[-2]
 
     wait_until(steady, "the window's picture to settle")
@@ -44,7 +44,7 @@ def main():
     parser.add_argument("output", help="the PNG file to write")
     args = parser.parse_args()
     try:
-        with scenarios.session(os.path.abspath(args.program), window_manager=True) as s:
+        with scenarios.started(os.path.abspath(args.program), window_manager=True) as s:
             take_steady_picture(s, args.output)
     except ScenarioFailure as failure:
         print(f"take_screenshot: {failure}", file=sys.stderr)

@@ -99,7 +99,7 @@ class Display:
         return False
 
     def stop_server(self):
-        """Ends the X server, as when a desktop session ends under the program."""
+        """Ends the X server, as when the desktop goes away under the program."""
         stop(self._processes[0])
 
     def env(self, **extra):
