@@ -38,6 +38,19 @@ bool NoModifiers() {
   return (Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) == 0;
 }
 
+// A label is as wide as its text, so none of it is cut off. Measuring starts
+// the font libraries, so it waits until the window is on the screen.
+void GrowToText(Fl_Widget& widget) {
+  fl_font(widget.labelfont(), widget.labelsize());
+  int width = 0, height = 0;
+  fl_measure(widget.label(), width, height);
+  if (width > widget.w()) widget.size(width, widget.h());
+}
+
+bool OnScreen(const Fl_Widget& widget) {
+  return widget.window() != nullptr && widget.window()->shown();
+}
+
 void ApplyFont(Fl_Widget& widget, const FontChoice& font) {
   widget.labelfont(font.face);
   widget.labelsize(font.size);
@@ -113,19 +126,11 @@ class CaptionPeer final : public WidgetPeer {
   void SetText(std::string_view text) override {
     text_ = text;
     widget_->copy_label(LabelText(text_).c_str());
-    if (grows_) GrowToText();
+    if (grows_ && OnScreen(*widget_)) GrowToText(*widget_);
     widget_->redraw_label();
   }
 
  private:
-  // A label is as wide as its text, so none of it is cut off.
-  void GrowToText() {
-    fl_font(widget_->labelfont(), widget_->labelsize());
-    int width = 0, height = 0;
-    fl_measure(widget_->label(), width, height);
-    if (width > widget_->w()) widget_->size(width, widget_->h());
-  }
-
   std::string text_;
   bool grows_;
 };
@@ -204,6 +209,10 @@ class FltkFormPeer final : public FormPeer {
   void Show() override {
     ArrangeTabOrder();
     window_->show();
+    Fl::flush();  // the window goes to the screen now, before the fonts load
+    for (const Entry& entry : controls_) {
+      if (dynamic_cast<TLabel*>(entry.control) != nullptr) GrowToText(*entry.widget);
+    }
     for (const Entry& entry : controls_) {
       if (!entry.control->CanFocus()) continue;
       if (auto* input = dynamic_cast<EditInput*>(entry.widget)) {
