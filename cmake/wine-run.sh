@@ -22,6 +22,13 @@ if [ ! -e "$WINEPREFIX/.protokoll-ready" ]; then
   # An unhandled exception prints its trace instead of waiting in a dialog.
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     </dev/null >/dev/null 2>&1 9>&-
+  # Windows' own fonts (MS Sans Serif, Marlett for the caption buttons) are in
+  # every system's Fonts folder; this Wine keeps its copies apart and does not
+  # find them there, so they are linked in.
+  fonts="${PROTOKOLL_WINE_FONTS:-/usr/share/wine/fonts}"
+  if [ -d "$fonts" ] && [ -d "$WINEPREFIX/drive_c/windows/Fonts" ]; then
+    ln -sf "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
+  fi
   touch "$WINEPREFIX/.protokoll-ready"
 fi
 # (What starts here must not inherit the lock, or it would hold it.)

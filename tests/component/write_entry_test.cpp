@@ -152,6 +152,9 @@ TEST_F(Rotation, ASecondRotationReplacesTheFirstBackup) {
   EXPECT_TRUE(codes_.empty());
 }
 
+// Linux names: they compare byte for byte, and a drive prefix stands for the
+// current directory. tests/win32 has what Windows makes of the same names.
+#ifndef _WIN32
 TEST_F(Rotation, BackupSuffixNamesCompareByteForByte) {
   // "ab.bak" and "ab.BAK" are two files on this system.
   log_.SetCount(1024);
@@ -162,6 +165,7 @@ TEST_F(Rotation, BackupSuffixNamesCompareByteForByte) {
   EXPECT_EQ(ReadBytes(dir_ / "ab.BAK"), ForeignContent(1024));
   EXPECT_EQ(ReadBytes(dir_ / "ab.bak"), Joined(NewLogLines(kRotated, "Eintrag")));
 }
+#endif
 
 TEST_F(Rotation, ASuffixThatNamesTheLogItselfGivesCode4AndLeavesTheLog) {
   log_.SetCount(1024);
@@ -177,6 +181,7 @@ TEST_F(Rotation, ASuffixThatNamesTheLogItselfGivesCode4AndLeavesTheLog) {
   EXPECT_EQ(ListDirectory(dir_.Path()), "AB.BAK");
 }
 
+#ifndef _WIN32
 TEST_F(Rotation, ASuffixThatNamesTheLogThroughTheDriveGivesCode4) {
   // C:\BAK and its backup name C:BAK are both ./BAK here.
   ScopedCurrentDir in_dir(dir_.Path());
@@ -192,6 +197,7 @@ TEST_F(Rotation, ASuffixThatNamesTheLogThroughTheDriveGivesCode4) {
   EXPECT_EQ(ReadBytes(dir_ / "BAK"), before);
   EXPECT_EQ(ListDirectory(dir_.Path()), "BAK");
 }
+#endif
 
 // --- What a real directory refuses ----------------------------------------
 

@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <fstream>
@@ -19,9 +23,16 @@ TempDir::TempDir() {
   const fs::path root = PROTOKOLL_TEST_SCRATCH_DIR;
   fs::create_directories(root);
   std::string pattern = (root / "t-XXXXXX").string();
+#ifdef _WIN32
+  // Windows has no mkdtemp: _mktemp picks an unused name, create_directory makes it.
+  if (::_mktemp(pattern.data()) == nullptr || !fs::create_directory(pattern)) {
+    throw std::runtime_error("no fresh directory for " + pattern);
+  }
+#else
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
   }
+#endif
   path_ = pattern;
   // Open to everyone, so that a child process without privileges can work in it.
   fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -55,12 +66,18 @@ std::string ReadTail(const fs::path& path, std::size_t count) {
 }
 
 void MakeSparseFile(const fs::path& path, std::int64_t size) {
+#ifdef _WIN32
+  // Extending a file leaves its new end unwritten.
+  WriteBytes(path, "");
+  fs::resize_file(path, static_cast<std::uintmax_t>(size));
+#else
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + path.string());
   const int result = ::ftruncate(fd, static_cast<off_t>(size));
   const int error = errno;
   ::close(fd);
   if (result != 0) throw std::system_error(error, std::generic_category(), "ftruncate");
+#endif
 }
 
 std::string ListDirectory(const fs::path& path) {

@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# End-to-end scenarios of the Windows program under Wine on a real X display,
+# driven with xdotool as a user would:
+#   end_to_end.sh WINE-RUN PROGRAM PROBE SCENARIO [PICTURE]
+# Runs inside display-session.sh (DISPLAY, WINEPREFIX and German regional
+# settings set). The program keeps its log in C:\PROTOKOL.TXT, which is
+# drive_c/PROTOKOL.TXT in the prefix. Every wait polls with a deadline.
+# Scenarios: first-press append rotation empty-edit keys button2 session-end,
+# and screenshot, which saves the window's picture in PICTURE.
+set -euo pipefail
+
+wine_run="$1"
+program="$2"
+probe="$3"
+scenario="$4"
+picture="${5:-}"
+
+# Patterns of the window names: the window's caption, and the title that
+# captions the program's message boxes.
+caption='^Test der Komponente TProtokoll \(32-Bit-Version\)$'
+title='^protokolltest$'
+log="$WINEPREFIX/drive_c/PROTOKOL.TXT"
+backup="$WINEPREFIX/drive_c/PROTOKOL.BAK"
+
+pid=
+window=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
+  rm -f "$log" "$backup"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($scenario): $*" >&2
+  exit 1
+}
+
+# wait_for WHAT COMMAND...: until COMMAND succeeds, at most 20 seconds.
+wait_for() {
+  local what="$1"
+  shift
+  for _ in $(seq 400); do
+    if "$@"; then return 0; fi
+    sleep 0.05
+  done
+  fail "timed out waiting for $what"
+}
+
+find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(find_window "$1")" ]; }
+has_no_window() { [ -z "$(find_window "$1")" ]; }
+running() { kill -0 "$pid" 2>/dev/null; }
+stopped() { ! running; }
+
+start_program() {
+  "$wine_run" "$program" &
+  pid=$!
+  wait_for "the window" has_window "$caption"
+  window=$(find_window "$caption")
+}
+
+# Keys go to the window with the focus, as the user types them.
+press() {
+  local target="$1"
+  shift
+  xdotool windowfocus --sync "$target"
+  xdotool key --delay 30 "$@"
+}
+
+# Waits for the program's end and sets exit_code.
+exit_code=
+wait_for_exit() {
+  wait_for "the program to end" stopped
+  exit_code=0
+  wait "$pid" || exit_code=$?
+  pid=
+}
+
+# The log's lines without their CR LF; fails unless every line has one.
+log_lines() {
+  [ -f "$log" ] || fail "no log file"
+  local bytes lines
+  bytes=$(od -An -c "$log" | tr -d ' \n')
+  [[ "$bytes" == *'\r\n' ]] || fail "the log does not end with CR LF"
+  lines=$(tr -cd '\n' <"$log" | wc -c)
+  [ "$(grep -c $'\r$' "$log")" -eq "$lines" ] || fail "a line of the log lacks its CR"
+  tr -d '\r' <"$log"
+}
+
+line_count() { [ -f "$log" ] && [ "$(tr -cd '\n' <"$log" | wc -c)" -eq "$1" ]; }
+
+# " 22.12.2026 | 02:09:27 | text": the German date and time of the entry.
+expect_entry() {
+  local line="$1" text="$2"
+  [[ "$line" =~ ^\ [0-9]{1,2}\.[0-9]{1,2}\.[0-9]{4}\ \|\ [0-9]{2}:[0-9]{2}:[0-9]{2}\ \|\ (.*)$ ]] ||
+    fail "not an entry line with a German date and time: '$line'"
+  [ "${BASH_REMATCH[1]}" = "$text" ] || fail "entry '${BASH_REMATCH[1]}', expected '$text'"
+}
+
+expect_header() {
+  local -n header=$1
+  [[ "${header[0]}" == TProtokoll* ]] && [ "${#header[0]}" -le 80 ] ||
+    fail "credit line '${header[0]}'"
+  [ "${header[1]}" = "$(printf -- '-%.0s' $(seq 80))" ] || fail "rule '${header[1]}'"
+  [ "${header[2]}" = " " ] || fail "blank line '${header[2]}'"
+  [ "${header[3]}" = " Datum    | Uhrzeit  | Event" ] || fail "column head '${header[3]}'"
+  [ "${header[4]}" = "----------|----------|$(printf -- '-%.0s' $(seq 58))" ] ||
+    fail "column rule '${header[4]}'"
+}
+
+end_with_button2() {
+  press "$window" Tab space  # from Button1 to Button2
+  wait_for_exit
+  [ "$exit_code" -eq 0 ] || fail "Button2 ended the program with exit code $exit_code"
+}
+
+first_press() {
+  start_program
+  press "$window" Tab space  # Edit1 has the focus: Tab to Button1, Space presses it
+  wait_for "the new log" line_count 7
+  local -a lines
+  mapfile -t lines < <(log_lines)
+  [ "${#lines[@]}" -eq 7 ] || fail "${#lines[@]} lines"
+  expect_header lines
+  expect_entry "${lines[5]}" "Protokolldatei erstellt"
+  expect_entry "${lines[6]}" "Testeintrag fuer die PROTOKOL.TXT"
+  end_with_button2
+  line_count 7 || fail "the end wrote to the log"
+}
+
+append() {
+  printf 'alter Inhalt ohne Kopf\r\n' >"$log"
+  start_program
+  press "$window" Tab space
+  wait_for "the appended entry" line_count 2
+  press "$window" Return  # Enter presses the focused Button1 again
+  wait_for "the second entry" line_count 3
+  local -a lines
+  mapfile -t lines < <(log_lines)
+  [ "${lines[0]}" = "alter Inhalt ohne Kopf" ] || fail "the old content changed: '${lines[0]}'"
+  expect_entry "${lines[1]}" "Testeintrag fuer die PROTOKOL.TXT"
+  expect_entry "${lines[2]}" "Testeintrag fuer die PROTOKOL.TXT"
+  end_with_button2
+}
+
+rotation() {
+  # A log of exactly 1024 bytes, and an older backup.
+  { head -c 1022 /dev/zero | tr '\0' 'x'; printf '\r\n'; } >"$log"
+  printf 'alte Sicherung\r\n' >"$backup"
+  cp "$log" "$WINEPREFIX/former-log"
+  start_program
+  press "$window" Tab space
+  wait_for "the backup" cmp -s "$backup" "$WINEPREFIX/former-log"
+  wait_for "the fresh log" line_count 7
+  local -a lines
+  mapfile -t lines < <(log_lines)
+  expect_header lines
+  expect_entry "${lines[5]}" "Protokolldatei erstellt und alte umbenannt"
+  expect_entry "${lines[6]}" "Testeintrag fuer die PROTOKOL.TXT"
+  rm -f "$WINEPREFIX/former-log"
+  end_with_button2
+}
+
+empty_edit() {
+  start_program
+  press "$window" BackSpace Tab space  # the whole text is selected: BackSpace empties it
+  wait_for "the message box" has_window "$title"
+  local texts
+  texts=$("$wine_run" "$probe" texts protokolltest | tr -d '\r')
+  [ "$(head -n 1 <<<"$texts")" = "#32770" ] || fail "the box is no dialog box: $texts"
+  grep -qxF "$(printf 'Static\tProtokolldatei wird nicht gef\xfchrt!')" <<<"$texts" ||
+    fail "the box's text: $texts"
+  [ ! -e "$log" ] || fail "an empty text was written"
+  press "$(find_window "$title")" Return
+  wait_for "the box to close" has_no_window "$title"
+  running || fail "the program ended with the box"
+  [ ! -e "$log" ] || fail "an empty text was written"
+  end_with_button2
+}
+
+keys() {
+  start_program
+  press "$window" Return  # in the edit box: no button is the default one
+  press "$window" Escape  # Esc closes nothing
+  sleep 1
+  running || fail "Esc or Enter ended the program"
+  has_window "$caption" || fail "the window closed"
+  [ ! -e "$log" ] || fail "Enter in the edit box wrote an entry"
+  has_no_window "$title" || fail "Enter in the edit box brought up a box"
+  press "$window" Tab  # to Button1
+  end_with_button2
+}
+
+button2() {
+  start_program
+  press "$window" Tab Tab space
+  wait_for_exit
+  [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
+  [ ! -e "$log" ] || fail "ending the program wrote a log"
+}
+
+session_end() {
+  start_program
+  local answer
+  answer=$("$wine_run" "$probe" end-session TForm1 | tr -d '\r')
+  [ "$answer" = 1 ] || fail "WM_QUERYENDSESSION answered '$answer', not yes"
+  wait_for_exit
+  [ "$exit_code" -eq 0 ] || fail "the session's end gave exit code $exit_code"
+  [ ! -e "$log" ] || fail "the session's end wrote a log"
+}
+
+# The window as Windows draws it, frame and caption bar included: in a Wine
+# desktop of its own, which draws the frames itself.
+screenshot() {
+  [ -n "$picture" ] || fail "no file named for the picture"
+  local desktop=Protokoll
+  "$wine_run" explorer "/desktop=$desktop,830x330" "$program" &
+  pid=$!
+  wait_for "the desktop" has_window "^$desktop - Wine desktop\$"
+  local frame
+  frame=$(find_window "^$desktop - Wine desktop\$")
+  sleep 2  # the window's first drawing
+  import -window "$frame" -crop 603x194+212+108 +repage -define png:exclude-chunks=date,time \
+    -strip "$picture"
+  # The probe has to look from inside that desktop to see the window.
+  "$wine_run" explorer "/desktop=$desktop" "$probe" end-session TForm1 >/dev/null
+  wait_for_exit
+  echo "wrote $picture"
+}
+
+case "$scenario" in
+  first-press) first_press ;;
+  append) append ;;
+  rotation) rotation ;;
+  empty-edit) empty_edit ;;
+  keys) keys ;;
+  button2) button2 ;;
+  session-end) session_end ;;
+  screenshot) screenshot ;;
+  *) fail "no scenario $scenario" ;;
+esac
