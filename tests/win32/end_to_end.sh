@@ -25,7 +25,10 @@ backup="$WINEPREFIX/drive_c/PROTOKOL.BAK"
 pid=
 window=
 cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
   rm -f "$log" "$backup"
 }
 trap cleanup EXIT
@@ -210,21 +213,35 @@ session_end() {
 }
 
 # The window as Windows draws it, frame and caption bar included: in a Wine
-# desktop of its own, which draws the frames itself.
+# desktop of its own, which draws the frames itself. Pictures are taken until
+# two in a row are the same and show the drawn window, not an empty desktop.
+take_picture() {
+  import -window "$1" -crop 603x194+212+108 +repage -define png:exclude-chunks=date,time \
+    -strip "png:$2"
+}
+steady_picture() {
+  take_picture "$frame" "$picture.next"
+  if [ -f "$picture" ] && cmp -s "$picture" "$picture.next" &&
+     [ "$(identify -format %k "$picture")" -gt 16 ]; then
+    rm -f "$picture.next"
+    return 0
+  fi
+  mv "$picture.next" "$picture"
+  return 1
+}
 screenshot() {
   [ -n "$picture" ] || fail "no file named for the picture"
-  local desktop=Protokoll
-  "$wine_run" explorer "/desktop=$desktop,830x330" "$program" &
+  desktop=Protokoll
+  # The desktop starts the program by its Windows name.
+  local windows_name
+  windows_name=$("$wine_run" winepath -w "$program" | tr -d '\r')
+  "$wine_run" explorer "/desktop=$desktop,830x330" "$windows_name" &
   pid=$!
   wait_for "the desktop" has_window "^$desktop - Wine desktop\$"
-  local frame
   frame=$(find_window "^$desktop - Wine desktop\$")
-  sleep 2  # the window's first drawing
-  import -window "$frame" -crop 603x194+212+108 +repage -define png:exclude-chunks=date,time \
-    -strip "$picture"
-  # The probe has to look from inside that desktop to see the window.
-  "$wine_run" explorer "/desktop=$desktop" "$probe" end-session TForm1 >/dev/null
-  wait_for_exit
+  rm -f "$picture"
+  wait_for "the window's picture to settle" steady_picture
+  # The display session's end ends the program with its desktop.
   echo "wrote $picture"
 }
 
