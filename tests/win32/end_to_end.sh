@@ -5,8 +5,9 @@
 # Runs inside display-session.sh (DISPLAY, WINEPREFIX and German regional
 # settings set). The program keeps its log in C:\PROTOKOL.TXT, which is
 # drive_c/PROTOKOL.TXT in the prefix. Every wait polls with a deadline.
-# Scenarios: first-press append rotation empty-edit keys button2 session-end,
-# and screenshot, which saves the window's picture in PICTURE.
+# Scenarios: first-press append rotation empty-edit keys button2 session-end
+# write-fails missing-description, and screenshot, which saves the window's
+# picture in PICTURE.
 set -euo pipefail
 
 wine_run="$1"
@@ -14,6 +15,8 @@ program="$2"
 probe="$3"
 scenario="$4"
 picture="${5:-}"
+# The same program built without its stored description.
+program_without_description="$(dirname "$program")/protokolltest_without_description.exe"
 
 # Patterns of the window names: the window's caption, and the title that
 # captions the program's message boxes.
@@ -171,8 +174,9 @@ empty_edit() {
   local texts
   texts=$("$wine_run" "$probe" texts protokolltest | tr -d '\r')
   [ "$(head -n 1 <<<"$texts")" = "#32770" ] || fail "the box is no dialog box: $texts"
-  grep -qxF "$(printf 'Static\tProtokolldatei wird nicht gef\xfchrt!')" <<<"$texts" ||
+  grep -qxF "$(printf 'Static\tshown\tProtokolldatei wird nicht gef\xfchrt!')" <<<"$texts" ||
     fail "the box's text: $texts"
+  ! grep -qF '(icon)' <<<"$texts" || fail "the box shows an icon: $texts"
   [ ! -e "$log" ] || fail "an empty text was written"
   press "$(find_window "$title")" Return
   wait_for "the box to close" has_no_window "$title"
@@ -210,6 +214,46 @@ session_end() {
   wait_for_exit
   [ "$exit_code" -eq 0 ] || fail "the session's end gave exit code $exit_code"
   [ ! -e "$log" ] || fail "the session's end wrote a log"
+}
+
+# A write that fails (the log leads to a full device): the default exception
+# display, a stop box captioned with the title; the program goes on.
+write_fails() {
+  ln -s /dev/full "$log"
+  start_program
+  press "$window" Tab space
+  wait_for "the stop box" has_window "$title"
+  local texts
+  texts=$("$wine_run" "$probe" texts protokolltest | tr -d '\r')
+  grep -qxF "$(printf 'Static\tshown\tI/O-Fehler 112.')" <<<"$texts" ||
+    fail "the box's text: $texts"
+  grep -qxF "$(printf 'Static\tshown\t(icon)')" <<<"$texts" || fail "no stop icon: $texts"
+  press "$(find_window "$title")" Return
+  wait_for "the box to close" has_no_window "$title"
+  running || fail "the program ended after the stop box"
+  rm -f "$log"
+  press "$window" space  # the window is usable again: Button1 writes a new log
+  wait_for "the new log" line_count 7
+  end_with_button2
+}
+
+# The program without its stored description: the last resort's box, owned by
+# no window, and exit code 1; the window never shows.
+missing_description() {
+  "$wine_run" "$program_without_description" &
+  pid=$!
+  wait_for "the last resort's box" has_window '^Anwendungsfehler$'
+  local texts
+  texts=$("$wine_run" "$probe" texts Anwendungsfehler | tr -d '\r')
+  grep -qE $'^Static\tshown\tException EResNotFound im Modul protokolltest_without_description.exe bei [0-9A-F]{8}\\.$' <<<"$texts" ||
+    fail "the first line of the box: $texts"
+  grep -qxF 'Ressource TForm1 nicht gefunden.' <<<"$texts" || fail "the second line: $texts"
+  grep -qxF "$(printf 'Static\tshown\t(icon)')" <<<"$texts" || fail "no stop icon: $texts"
+  has_no_window "$caption" || fail "the test window showed"
+  press "$(find_window '^Anwendungsfehler$')" Return
+  wait_for_exit
+  [ "$exit_code" -eq 1 ] || fail "exit code $exit_code, not 1"
+  [ ! -e "$log" ] || fail "the log was touched"
 }
 
 # The window as Windows draws it, frame and caption bar included: in a Wine
@@ -253,6 +297,8 @@ case "$scenario" in
   keys) keys ;;
   button2) button2 ;;
   session-end) session_end ;;
+  write-fails) write_fails ;;
+  missing-description) missing_description ;;
   screenshot) screenshot ;;
   *) fail "no scenario $scenario" ;;
 esac

@@ -1,8 +1,9 @@
 // Looks at and talks to the windows of a running program, as the system or the
 // user would, for the end-to-end tests of the Windows program:
 //   window_probe texts CAPTION       the window captioned CAPTION: its class,
-//                                    then each child window's class and text,
-//                                    one a line, tab-separated
+//                                    then each child window's class, whether
+//                                    it is shown, and its text ("(icon)" for a
+//                                    picture showing an icon), tab-separated
 //   window_probe end-session CLASS   the user logs off: WM_QUERYENDSESSION,
 //                                    then WM_ENDSESSION, to the window of class
 //                                    CLASS; prints the answer to the query
@@ -23,7 +24,10 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM) {
   char text[512] = "";
   ::GetClassNameA(child, class_name, sizeof class_name);
   ::GetWindowTextA(child, text, sizeof text);
-  std::printf("%s\t%s\n", class_name, text);
+  if (text[0] == '\0' && ::SendMessageA(child, STM_GETICON, 0, 0) != 0) {
+    std::strcpy(text, "(icon)");
+  }
+  std::printf("%s\t%s\t%s\n", class_name, ::IsWindowVisible(child) ? "shown" : "hidden", text);
   return TRUE;
 }
 
