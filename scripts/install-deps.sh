@@ -12,8 +12,10 @@ for group in "$@"; do
                      clang-format) ;;
     gui) packages+=(libfltk1.3-dev libx11-dev fonts-dejavu-core xvfb xauth xdotool x11-utils openbox
                     imagemagick python3) ;;
+    # Wine's own fonts, and the X extensions its X11 driver draws and takes input with.
     windows) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest wine wine32:i386
-                        fonts-wine) ;;
+                        fonts-wine libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386
+                        libxfixes3:i386 libxinerama1:i386 libxcomposite1:i386) ;;
     *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
   esac
 done
