@@ -21,4 +21,11 @@ cleanup() {
   rm -rf "$home"
 }
 trap cleanup EXIT
-as_nobody "$wine_run" "$@"
+# Copies that nobody can reach, wherever the build tree lies.
+cp "$wine_run" "$home/wine-run.sh"
+cp "$1" "$home/$(basename "$1")"
+chown nobody "$home/wine-run.sh" "$home/$(basename "$1")"
+program="$home/$(basename "$1")"
+shift
+cd "$home"
+as_nobody "$home/wine-run.sh" "$program" "$@"
