@@ -6,7 +6,7 @@
 # settings set). The program keeps its log in C:\PROTOKOL.TXT, which is
 # drive_c/PROTOKOL.TXT in the prefix. Every wait polls with a deadline.
 # Scenarios: first-press append rotation empty-edit keys button2 session-end
-# write-fails missing-description, and screenshot, which saves the window's
+# write-fails missing-description high-resolution, and screenshot, which saves the window's
 # picture in PICTURE.
 set -euo pipefail
 
@@ -28,6 +28,7 @@ backup="$WINEPREFIX/drive_c/PROTOKOL.BAK"
 pid=
 window=
 cleanup() {
+  [ "$scenario" != high-resolution ] || set_resolution 96
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
@@ -256,6 +257,34 @@ missing_description() {
   [ ! -e "$log" ] || fail "the log was touched"
 }
 
+set_resolution() {
+  "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    >/dev/null 2>&1
+}
+
+# A screen of 120 pixels per inch: the font grows in the ratio of the
+# resolutions (-11 to -14, whose lines are 16 pixels high where the design's
+# were 13), and the controls grow in the ratio of the text heights, 16 to 13.
+high_resolution() {
+  set_resolution 120
+  start_program
+  local bounds
+  bounds=$("$wine_run" "$probe" bounds "Test der Komponente TProtokoll (32-Bit-Version)" |
+    tr -d '\r')
+  set_resolution 96
+  local expected
+  expected=$(printf '%s\n' $'Static\tProtokollzeile:\t20 74 %s 16' \
+    $'Edit\tTesteintrag fuer die PROTOKOL.TXT\t118 69 602 26' \
+    $'Button\tProtokollzeile schreiben\t89 148 188 31' $'Button\tProgrammende\t453 148 178 31')
+  local label_width
+  label_width=$(grep -P '^Static\t' <<<"$bounds" | awk '{print $(NF-1)}')
+  [ "$label_width" -ge 80 ] || fail "the label did not grow with its font: $bounds"
+  [ "$bounds" = "$(printf "$expected" "$label_width")" ] ||
+    fail "the controls at 120 pixels per inch: $bounds"
+  press "$window" Tab  # to Button1
+  end_with_button2
+}
+
 # The window as Windows draws it, frame and caption bar included: in a Wine
 # desktop of its own, which draws the frames itself. Pictures are taken until
 # two in a row are the same and show the drawn window, not an empty desktop.
@@ -299,6 +328,7 @@ case "$scenario" in
   session-end) session_end ;;
   write-fails) write_fails ;;
   missing-description) missing_description ;;
+  high-resolution) high_resolution ;;
   screenshot) screenshot ;;
   *) fail "no scenario $scenario" ;;
 esac
