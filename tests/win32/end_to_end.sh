@@ -2,7 +2,7 @@
 # End-to-end scenarios of the Windows program under Wine on a real X display,
 # driven with xdotool as a user would:
 #   end_to_end.sh WINE-RUN PROGRAM PROBE SCENARIO [PICTURE]
-# Runs inside display-session.sh (DISPLAY, WINEPREFIX and German regional
+# Runs inside wine-display.sh (DISPLAY, WINEPREFIX and German regional
 # settings set). The program keeps its log in C:\PROTOKOL.TXT, which is
 # drive_c/PROTOKOL.TXT in the prefix. Every wait polls with a deadline.
 # Scenarios: first-press append rotation empty-edit keys button2 session-end
@@ -314,7 +314,7 @@ screenshot() {
   frame=$(find_window "^$desktop - Wine desktop\$")
   rm -f "$picture"
   wait_for "the window's picture to settle" steady_picture
-  # The display session's end ends the program with its desktop.
+  # The display's end (wine-display.sh stop) ends the program with its desktop.
   echo "wrote $picture"
 }
 

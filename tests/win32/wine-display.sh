@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # A display and a Wine prefix of their own for the tests with real windows:
-#   display-session.sh start STATE WINE-RUN   starts Xvfb and makes the prefix
-#   display-session.sh run STATE COMMAND...   runs COMMAND with DISPLAY and
-#                                             WINEPREFIX set to them
-#   display-session.sh stop STATE             ends both and removes the prefix
-#   display-session.sh once STATE WINE-RUN COMMAND...   all three for COMMAND
+#   wine-display.sh start STATE WINE-RUN   starts Xvfb and makes the prefix
+#   wine-display.sh run STATE COMMAND...   runs COMMAND with DISPLAY and
+#                                          WINEPREFIX set to them
+#   wine-display.sh stop STATE             ends both and removes the prefix
+#   wine-display.sh once STATE WINE-RUN COMMAND...  all three for COMMAND
 # STATE is a folder that holds what the three have to share. The windows' tests
 # keep to this prefix, so that their C:\PROTOKOL.TXT and regional settings are
 # nobody else's. Everything in it runs with German regional settings, which Wine
@@ -35,7 +35,7 @@ case "$command" in
     DISPLAY=":$(cat "$state/display")" WINEPREFIX="$(cat "$state/prefix")" "$wine_run"
     ;;
   run)
-    [ -s "$state/prefix" ] || { echo "no display session in $state" >&2; exit 1; }
+    [ -s "$state/prefix" ] || { echo "no display made in $state" >&2; exit 1; }
     export DISPLAY=":$(cat "$state/display")"
     export WINEPREFIX
     WINEPREFIX="$(cat "$state/prefix")"
@@ -59,7 +59,7 @@ case "$command" in
     "$self" run "$state" "$@"
     ;;
   *)
-    echo "display-session.sh: start|run|stop|once, not $command" >&2
+    echo "wine-display.sh: start|run|stop|once, not $command" >&2
     exit 2
     ;;
 esac
