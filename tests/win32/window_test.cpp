@@ -175,4 +175,12 @@ TEST(Win32Title, ComesFromTheProgramFilesFullName) {
             "win32_window_tests");
 }
 
+TEST(Win32Title, TheToolkitLowerCasesThroughCharLowerA) {
+  std::string every;
+  for (int code = 1; code < 256; ++code) every += static_cast<char>(code);
+  std::string expected = every;
+  ::CharLowerBuffA(expected.data(), static_cast<DWORD>(expected.size()));
+  EXPECT_EQ(forms::SystemToolkit().LowerCase(every), expected);
+}
+
 }  // namespace

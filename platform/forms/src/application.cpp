@@ -12,7 +12,9 @@ TApplication* Application = nullptr;
 
 TApplication::TApplication() : classes::TComponent(nullptr) {
   Toolkit& toolkit = CurrentToolkit();
-  title_ = TitleFromModuleFileName(toolkit.ModuleFileName(), toolkit.PathDelimiters());
+  title_ = TitleFromModuleFileName(
+      toolkit.ModuleFileName(), toolkit.PathDelimiters(),
+      [&toolkit](std::string_view text) { return toolkit.LowerCase(text); });
 }
 
 TApplication::~TApplication() = default;

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "forms/application.h"
+#include "forms/toolkit.h"
 
 namespace forms {
 namespace {
@@ -28,13 +29,25 @@ char LowerCase1252(char c) {
 
 }  // namespace
 
+std::string LowerCaseWestern(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = LowerCase1252(c);
+  return lower;
+}
+
+std::string Toolkit::LowerCase(std::string_view text) const {
+  return LowerCaseWestern(text);
+}
+
 // "C:\TOOLS\MY.LOG.TOOL.EXE" => "MY.LOG.TOOL.EXE" => "MY" => "My"
-std::string TitleFromModuleFileName(std::string_view file_name, std::string_view delimiters) {
+std::string TitleFromModuleFileName(
+    std::string_view file_name, std::string_view delimiters,
+    const std::function<std::string(std::string_view)>& lower_case) {
   const std::size_t last_delimiter = file_name.find_last_of(delimiters);
   if (last_delimiter != std::string_view::npos) file_name.remove_prefix(last_delimiter + 1);
-  std::string title(file_name.substr(0, file_name.find('.')));
-  for (std::size_t i = 1; i < title.size(); ++i) title[i] = LowerCase1252(title[i]);
-  return title;
+  const std::string_view name = file_name.substr(0, file_name.find('.'));
+  if (name.empty()) return {};
+  return name.front() + lower_case(name.substr(1));
 }
 
 }  // namespace forms

@@ -60,6 +60,12 @@ class Win32Toolkit final : public Toolkit {
     return std::string(path, length < sizeof path ? length : sizeof path - 1);
   }
 
+  std::string LowerCase(std::string_view text) const override {
+    std::string lower(text);
+    if (!lower.empty()) ::CharLowerBuffA(lower.data(), static_cast<DWORD>(lower.size()));
+    return lower;
+  }
+
   int ScreenPixelsPerInch() override { return win32::ScreenPixelsPerInch(); }
 
   int TextHeight(const TFont& font) override { return LineHeight(font); }

@@ -50,6 +50,8 @@ class Toolkit {
   virtual std::string ModuleFileName() = 0;
   // The characters that end a directory in ModuleFileName: "\\" on Windows.
   virtual std::string_view PathDelimiters() const { return "\\"; }
+  // Lower-cases Windows-1252 text as the system does (CharLowerA on Windows).
+  virtual std::string LowerCase(std::string_view text) const;
 
   // The screen's resolution in pixels per inch, for the scaling of windows
   // designed at another one; 96 where the toolkit cannot tell.
