@@ -70,9 +70,11 @@ class Display:
     @staticmethod
     def _start_server():
         read_end, write_end = os.pipe()
+        # -noreset: by default the server resets when its last client leaves
+        # (the readiness probe, say) and refuses connections meanwhile.
         try:
             server = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "1024x768x24",
                  "-nolisten", "tcp"],
                 pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         except FileNotFoundError:

@@ -23,7 +23,7 @@ case "$command" in
     rm -rf "$state"
     mkdir -p "$state"
     # Xvfb picks a free display and names it on the descriptor given.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/display" \
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$state/display" \
       </dev/null >"$state/xvfb.log" 2>&1 &
     echo $! >"$state/xvfb.pid"
     for _ in $(seq 100); do
