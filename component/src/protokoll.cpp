@@ -109,7 +109,9 @@ void TProtokoll::SetFilename(std::string value) {
   filename_ = std::move(value);
 }
 
-void TProtokoll::SetCount(std::int32_t value) { count_ = value < kMinCount ? kMinCount : value; }
+void TProtokoll::SetCount(std::int32_t value) {
+  count_ = value < kMinCount ? kMinCount : value;
+}
 
 void TProtokoll::SetLinelength(std::uint8_t value) {
   linelength_ = value < kMinLinelength ? kMinLinelength : value;

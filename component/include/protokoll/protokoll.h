@@ -28,13 +28,13 @@ class TProtokoll : public classes::TComponent {
  public:
   // The codes that OnError reports.
   enum ErrorCode : std::int32_t {
-    kNotLogging = 0,     // Enabled is False, or the text is empty after filtering
-    kCreateFailed = 1,   // creating the log file (a new one, or after rotation)
-    kSizeFailed = 2,     // the log file opened, but its size could not be asked
-    kDeleteFailed = 3,   // deleting the old backup file
-    kRenameFailed = 4,   // renaming the full log file to the backup's name
-    kAppendFailed = 5,   // opening the log file for appending
-    kOpenFailed = 6,     // opening the existing log file to measure it
+    kNotLogging = 0,    // Enabled is False, or the text is empty after filtering
+    kCreateFailed = 1,  // creating the log file (a new one, or after rotation)
+    kSizeFailed = 2,    // the log file opened, but its size could not be asked
+    kDeleteFailed = 3,  // deleting the old backup file
+    kRenameFailed = 4,  // renaming the full log file to the backup's name
+    kAppendFailed = 5,  // opening the log file for appending
+    kOpenFailed = 6,    // opening the existing log file to measure it
   };
 
   explicit TProtokoll(classes::TComponent* owner);

@@ -25,31 +25,59 @@ void SetDesignHalf(TObject& o, const PropertyValue& v) {
 }
 
 const std::array kComponentProperties{
-    PropertyInfo{
-        .name = "Name", .type_name = "String", .kind = PropertyKind::kString, .stored = true,
-        .reader = "FName", .writer = "SetName",
-        .get = [](const TObject& o) {
-          return PropertyValue{static_cast<const TComponent&>(o).Name()}; },
-        .set = [](TObject& o, const PropertyValue& v) {
-          static_cast<TComponent&>(o).SetName(std::get<std::string>(v)); }},
-    PropertyInfo{
-        .name = "Tag", .type_name = "Integer", .kind = PropertyKind::kInteger, .stored = true,
-        .declared_default = 0, .reader = "FTag", .writer = "FTag",
-        .min_value = INT32_MIN, .max_value = INT32_MAX,
-        .get = [](const TObject& o) {
-          return PropertyValue{std::int64_t{static_cast<const TComponent&>(o).Tag()}}; },
-        .set = [](TObject& o, const PropertyValue& v) {
-          static_cast<TComponent&>(o).SetTag(static_cast<std::int32_t>(std::get<std::int64_t>(v)));
-        }},
+    PropertyInfo{.name = "Name",
+                 .type_name = "String",
+                 .kind = PropertyKind::kString,
+                 .stored = true,
+                 .reader = "FName",
+                 .writer = "SetName",
+                 .get =
+                     [](const TObject& o) {
+                       return PropertyValue{static_cast<const TComponent&>(o).Name()};
+                     },
+                 .set =
+                     [](TObject& o, const PropertyValue& v) {
+                       static_cast<TComponent&>(o).SetName(std::get<std::string>(v));
+                     }},
+    PropertyInfo{.name = "Tag",
+                 .type_name = "Integer",
+                 .kind = PropertyKind::kInteger,
+                 .stored = true,
+                 .declared_default = 0,
+                 .reader = "FTag",
+                 .writer = "FTag",
+                 .min_value = INT32_MIN,
+                 .max_value = INT32_MAX,
+                 .get =
+                     [](const TObject& o) {
+                       return PropertyValue{std::int64_t{static_cast<const TComponent&>(o).Tag()}};
+                     },
+                 .set =
+                     [](TObject& o, const PropertyValue& v) {
+                       static_cast<TComponent&>(o).SetTag(
+                           static_cast<std::int32_t>(std::get<std::int64_t>(v)));
+                     }},
     // Controls publish Left and Top of their own, which are found first.
-    PropertyInfo{
-        .name = "Left", .type_name = "SmallInt", .kind = PropertyKind::kInteger, .stored = false,
-        .reader = "DesignInfo", .writer = "DesignInfo", .min_value = INT16_MIN,
-        .max_value = INT16_MAX, .get = &GetDesignHalf<0>, .set = &SetDesignHalf<0>},
-    PropertyInfo{
-        .name = "Top", .type_name = "SmallInt", .kind = PropertyKind::kInteger, .stored = false,
-        .reader = "DesignInfo", .writer = "DesignInfo", .min_value = INT16_MIN,
-        .max_value = INT16_MAX, .get = &GetDesignHalf<16>, .set = &SetDesignHalf<16>},
+    PropertyInfo{.name = "Left",
+                 .type_name = "SmallInt",
+                 .kind = PropertyKind::kInteger,
+                 .stored = false,
+                 .reader = "DesignInfo",
+                 .writer = "DesignInfo",
+                 .min_value = INT16_MIN,
+                 .max_value = INT16_MAX,
+                 .get = &GetDesignHalf<0>,
+                 .set = &SetDesignHalf<0>},
+    PropertyInfo{.name = "Top",
+                 .type_name = "SmallInt",
+                 .kind = PropertyKind::kInteger,
+                 .stored = false,
+                 .reader = "DesignInfo",
+                 .writer = "DesignInfo",
+                 .min_value = INT16_MIN,
+                 .max_value = INT16_MAX,
+                 .get = &GetDesignHalf<16>,
+                 .set = &SetDesignHalf<16>},
 };
 
 }  // namespace
@@ -61,8 +89,12 @@ const ClassInfo& TObject::StaticClass() {
   return info;
 }
 
-const ClassInfo& TObject::Class() const { return StaticClass(); }
-std::string_view TObject::ClassName() const { return Class().name; }
+const ClassInfo& TObject::Class() const {
+  return StaticClass();
+}
+std::string_view TObject::ClassName() const {
+  return Class().name;
+}
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
   if (owner_) owner_->components_.push_back(this);
@@ -79,7 +111,9 @@ const ClassInfo& TComponent::StaticClass() {
   return info;
 }
 
-const ClassInfo& TComponent::Class() const { return StaticClass(); }
+const ClassInfo& TComponent::Class() const {
+  return StaticClass();
+}
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
   const auto found = std::find_if(components_.begin(), components_.end(),

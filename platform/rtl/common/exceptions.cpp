@@ -15,7 +15,8 @@ std::string InOutErrorMessage(int error_code) {
     case 3:
       return "Ung\xFCltiger Dateiname";
     case 4:
-      return "Zu viele Dateien ge\xF6" "ffnet";
+      return "Zu viele Dateien ge\xF6"
+             "ffnet";
     case 5:
       return "Dateizugriff verweigert";
     case 100:

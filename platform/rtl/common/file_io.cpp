@@ -19,11 +19,17 @@ void InOutCheck() {
   if (in_out_result != 0) throw EInOutError(IOResult());
 }
 
-void SetInOutResult(int result) { in_out_result = result; }
+void SetInOutResult(int result) {
+  in_out_result = result;
+}
 
-bool FileExists(std::string_view name) { return CurrentFileSystem().Exists(name); }
+bool FileExists(std::string_view name) {
+  return CurrentFileSystem().Exists(name);
+}
 
-void EraseFile(std::string_view name) { SetInOutResult(CurrentFileSystem().Delete(name)); }
+void EraseFile(std::string_view name) {
+  SetInOutResult(CurrentFileSystem().Delete(name));
+}
 
 void RenameFile(std::string_view old_name, std::string_view new_name) {
   SetInOutResult(CurrentFileSystem().Rename(old_name, new_name));

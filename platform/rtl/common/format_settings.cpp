@@ -1,6 +1,5 @@
 #include "rtl/format_settings.h"
 
-
 namespace rtl {
 namespace {
 
@@ -54,8 +53,10 @@ std::string DateText(const LocalDateTime& when, const FormatSettings& settings) 
       if (lower == 'd') AppendNumber(out, when.day, run >= 2 ? 2 : 1);
       if (lower == 'm') AppendNumber(out, when.month, run >= 2 ? 2 : 1);
       if (lower == 'y') {
-        if (run <= 2) AppendNumber(out, when.year % 100, 2);
-        else AppendNumber(out, when.year, 4);
+        if (run <= 2)
+          AppendNumber(out, when.year % 100, 2);
+        else
+          AppendNumber(out, when.year, 4);
       }
       i += run;
     } else if (c == '/') {
@@ -100,7 +101,9 @@ const FormatSettings& CurrentFormatSettings() {
   return current.settings;
 }
 
-void ReloadFormatSettings() { SetFormatSettings(ReadLocaleFormatSettings()); }
+void ReloadFormatSettings() {
+  SetFormatSettings(ReadLocaleFormatSettings());
+}
 
 void SetFormatSettings(const FormatSettings& settings) {
   TheCurrent().settings = settings;

@@ -21,7 +21,9 @@ FileSystem* SetFileSystem(FileSystem* file_system) {
   return before;
 }
 
-Clock& CurrentClock() { return installed_clock ? *installed_clock : SystemClock(); }
+Clock& CurrentClock() {
+  return installed_clock ? *installed_clock : SystemClock();
+}
 
 Clock* SetClock(Clock* clock) {
   Clock* before = installed_clock;

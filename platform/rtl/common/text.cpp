@@ -77,8 +77,10 @@ std::string AnsiFromUtf8(std::string_view utf8) {
     bool well_formed = i + length <= utf8.size();
     for (int k = 1; well_formed && k < length; ++k) {
       const auto next = static_cast<unsigned char>(utf8[i + k]);
-      if ((next & 0xC0) != 0x80) well_formed = false;
-      else cp = (cp << 6) | (next & 0x3F);
+      if ((next & 0xC0) != 0x80)
+        well_formed = false;
+      else
+        cp = (cp << 6) | (next & 0x3F);
     }
     // An overlong form ("\xC0\xAF" for '/') is malformed too: only the
     // shortest encoding of a character counts.

@@ -24,7 +24,9 @@ namespace {
 
 constexpr int kInvalidName = 123;  // ERROR_INVALID_NAME
 
-int LastError() { return posix::WindowsErrorFromErrno(errno); }
+int LastError() {
+  return posix::WindowsErrorFromErrno(errno);
+}
 
 bool ParentIsDirectory(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -53,7 +55,9 @@ int LastRenameError(const std::string& from, const std::string& to) {
 }
 
 // A name with a NUL byte would name a shorter, different file to the system.
-bool HasNul(std::string_view name) { return name.find('\0') != std::string_view::npos; }
+bool HasNul(std::string_view name) {
+  return name.find('\0') != std::string_view::npos;
+}
 
 // The system path of a name. An entry names its log file in several calls in a
 // row, so the last mapping is kept, per thread, and reused. The reference holds

@@ -115,8 +115,8 @@ void ParseTime(std::string_view format, FormatSettings& settings) {
       const bool unpadded = format[i + 1] == '-' && i + 2 < format.size();
       if (unpadded) ++i;
       const char conversion = format[++i];
-      if (!have_hour && (conversion == 'H' || conversion == 'I' || conversion == 'k' ||
-                         conversion == 'l')) {
+      if (!have_hour &&
+          (conversion == 'H' || conversion == 'I' || conversion == 'k' || conversion == 'l')) {
         have_hour = true;
         settings.hour_leading_zero = !unpadded && (conversion == 'H' || conversion == 'I');
       }

@@ -21,9 +21,9 @@ class TMethod<void(Args...)> {
 
   // Binds a callable, a lambda for instance; it belongs to no object.
   template <typename Callable>
-    requires std::is_invocable_r_v<void, Callable&, Args...> &&
-             (!std::is_same_v<std::decay_t<Callable>, TMethod>)
-  TMethod(Callable callable) : call_(std::move(callable)) {}
+  requires std::is_invocable_r_v<void, Callable&, Args...> &&
+      (!std::is_same_v<std::decay_t<Callable>, TMethod>)TMethod(Callable callable)
+      : call_(std::move(callable)) {}
 
   // Assigned: a handler is bound.
   explicit operator bool() const { return static_cast<bool>(call_); }

@@ -48,9 +48,9 @@ struct PropertyInfo {
   PropertyKind kind = PropertyKind::kString;
   bool stored = true;
   std::optional<std::int64_t> declared_default = std::nullopt;  // Booleans as 0 and 1
-  std::string_view reader = {};  // how it reads: "FCount"
+  std::string_view reader = {};                                 // how it reads: "FCount"
   std::string_view writer = {};  // how it writes: "SetCount", or "FEnabled"
-  std::int64_t min_value = 0;                    // integers: the type's range
+  std::int64_t min_value = 0;    // integers: the type's range
   std::int64_t max_value = 0;
   std::span<const IntegerIdentifier> identifiers = {};  // integers: names they accept
   // Value properties.
