@@ -10,26 +10,26 @@
 #include "recording_file_system.h"
 #include "rtl/exceptions.h"
 #include "rtl/file_io.h"
-#include "test_files.h"
+#include "temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using protokoll_test::ReadBytes;
+using protokoll_test::WriteBytes;
 using rtl::BinaryFile;
 using rtl::IOResult;
 using rtl::TextFile;
-using rtl_test::ReadBytes;
-using rtl_test::WriteBytes;
 
 class FileRecords : public ::testing::Test {
  protected:
   void SetUp() override { IOResult(); }
 
-  rtl_test::TempDir dir_;
+  protokoll_test::TempDir dir_;
 };
 
 TEST_F(FileRecords, IOResultHandsOutTheLastResultOnceThenZero) {
-  rtl::EraseFile(dir_.Name("missing"));
+  rtl::EraseFile((dir_ / "missing").string());
   EXPECT_EQ(IOResult(), 2);
   EXPECT_EQ(IOResult(), 0);
 }
@@ -37,7 +37,7 @@ TEST_F(FileRecords, IOResultHandsOutTheLastResultOnceThenZero) {
 TEST_F(FileRecords, InOutCheckRaisesTheResultAndResetsIt) {
   EXPECT_NO_THROW(rtl::InOutCheck());
 
-  rtl::EraseFile(dir_.Name("missing"));
+  rtl::EraseFile((dir_ / "missing").string());
   try {
     rtl::InOutCheck();
     FAIL() << "InOutCheck did not raise";
@@ -52,12 +52,13 @@ TEST_F(FileRecords, InOutCheckRaisesTheResultAndResetsIt) {
 TEST_F(FileRecords, TheLastResultBelongsToTheThread) {
   WriteBytes(dir_.Path() / "taken", "x");
   WriteBytes(dir_.Path() / "source", "y");
-  rtl::EraseFile(dir_.Name("missing"));  // leaves 2 on this thread
+  rtl::EraseFile((dir_ / "missing").string());  // leaves 2 on this thread
 
   int seen_by_other = -1, left_by_other = -1;
   std::thread other([&] {
     seen_by_other = IOResult();
-    rtl::RenameFile(dir_.Name("source"), dir_.Name("taken"));  // 183 on the other thread
+    rtl::RenameFile((dir_ / "source").string(),
+                    (dir_ / "taken").string());  // 183 on the other thread
     left_by_other = IOResult();
   });
   other.join();
@@ -88,7 +89,7 @@ TEST_F(FileRecords, SizeOfAnOpenedFileCountsEveryByte) {
 
 TEST_F(FileRecords, SizeOfARecordThatDidNotOpenSets103InPlaceOfTheOpenError) {
   BinaryFile file;
-  file.Reset(dir_.Name("missing"));
+  file.Reset((dir_ / "missing").string());
   EXPECT_FALSE(file.IsOpen());
   file.Size();
   EXPECT_EQ(IOResult(), rtl::kFileNotOpen);
@@ -110,7 +111,7 @@ TEST_F(FileRecords, ARecordThatIsNotOpenAnswers103) {
 TEST_F(FileRecords, WriteLineWritesTextAndCrLfInOneWrite) {
   rtl_test::RecordingFileSystem recording;
   rtl_test::ScopedFileSystem installed(&recording);
-  const std::string name = dir_.Name("LOG.TXT");
+  const std::string name = (dir_ / "LOG.TXT").string();
 
   TextFile file;
   file.Rewrite(name);
@@ -165,7 +166,7 @@ TEST_F(FileRecords, AppendWritesAfterWhatTheFileHolds) {
 
 TEST_F(FileRecords, AppendToAMissingFileFailsAndCreatesNothing) {
   TextFile file;
-  file.Append(dir_.Name("missing"));
+  file.Append((dir_ / "missing").string());
   EXPECT_EQ(IOResult(), 2);
   EXPECT_FALSE(file.IsOpen());
   EXPECT_FALSE(fs::exists(dir_.Path() / "missing"));
@@ -175,9 +176,9 @@ TEST_F(FileRecords, FileExistsOnlyForFiles) {
   WriteBytes(dir_.Path() / "file", "");
   fs::create_directory(dir_.Path() / "directory");
 
-  EXPECT_TRUE(rtl::FileExists(dir_.Name("file")));
-  EXPECT_FALSE(rtl::FileExists(dir_.Name("directory")));
-  EXPECT_FALSE(rtl::FileExists(dir_.Name("missing")));
+  EXPECT_TRUE(rtl::FileExists((dir_ / "file").string()));
+  EXPECT_FALSE(rtl::FileExists((dir_ / "directory").string()));
+  EXPECT_FALSE(rtl::FileExists((dir_ / "missing").string()));
   EXPECT_EQ(IOResult(), 0) << "the existence test leaves no result";
 }
 
@@ -185,15 +186,15 @@ TEST_F(FileRecords, EraseFileDeletesAFileAndReportsWhatStopsIt) {
   WriteBytes(dir_.Path() / "file", "x");
   fs::create_directory(dir_.Path() / "directory");
 
-  rtl::EraseFile(dir_.Name("file"));
+  rtl::EraseFile((dir_ / "file").string());
   EXPECT_EQ(IOResult(), 0);
   EXPECT_FALSE(fs::exists(dir_.Path() / "file"));
 
-  rtl::EraseFile(dir_.Name("file"));
+  rtl::EraseFile((dir_ / "file").string());
   EXPECT_EQ(IOResult(), 2);
-  rtl::EraseFile(dir_.Name("no-such-dir/file"));
+  rtl::EraseFile((dir_ / "no-such-dir/file").string());
   EXPECT_EQ(IOResult(), 3);
-  rtl::EraseFile(dir_.Name("directory"));
+  rtl::EraseFile((dir_ / "directory").string());
   EXPECT_EQ(IOResult(), 5);
   EXPECT_TRUE(fs::is_directory(dir_.Path() / "directory"));
 }
@@ -202,12 +203,12 @@ TEST_F(FileRecords, RenameFileMovesAFileWithinAndAcrossDirectories) {
   WriteBytes(dir_.Path() / "LOG.TXT", "inhalt");
   fs::create_directory(dir_.Path() / "sub");
 
-  rtl::RenameFile(dir_.Name("LOG.TXT"), dir_.Name("LOG.BAK"));
+  rtl::RenameFile((dir_ / "LOG.TXT").string(), (dir_ / "LOG.BAK").string());
   EXPECT_EQ(IOResult(), 0);
   EXPECT_FALSE(fs::exists(dir_.Path() / "LOG.TXT"));
   EXPECT_EQ(ReadBytes(dir_.Path() / "LOG.BAK"), "inhalt");
 
-  rtl::RenameFile(dir_.Name("LOG.BAK"), dir_.Name("sub/LOG.BAK"));
+  rtl::RenameFile((dir_ / "LOG.BAK").string(), (dir_ / "sub/LOG.BAK").string());
   EXPECT_EQ(IOResult(), 0);
   EXPECT_EQ(ReadBytes(dir_.Path() / "sub" / "LOG.BAK"), "inhalt");
 }
@@ -216,7 +217,7 @@ TEST_F(FileRecords, RenameFileNeverReplacesAnExistingFile) {
   WriteBytes(dir_.Path() / "LOG.TXT", "neues Protokoll");
   WriteBytes(dir_.Path() / "LOG.BAK", "alte Sicherung");
 
-  rtl::RenameFile(dir_.Name("LOG.TXT"), dir_.Name("LOG.BAK"));
+  rtl::RenameFile((dir_ / "LOG.TXT").string(), (dir_ / "LOG.BAK").string());
   EXPECT_EQ(IOResult(), 183);
   EXPECT_EQ(ReadBytes(dir_.Path() / "LOG.TXT"), "neues Protokoll");
   EXPECT_EQ(ReadBytes(dir_.Path() / "LOG.BAK"), "alte Sicherung");
@@ -225,9 +226,9 @@ TEST_F(FileRecords, RenameFileNeverReplacesAnExistingFile) {
 TEST_F(FileRecords, RenameFileReportsAMissingFileOrDirectory) {
   WriteBytes(dir_.Path() / "LOG.TXT", "inhalt");
 
-  rtl::RenameFile(dir_.Name("missing"), dir_.Name("LOG.BAK"));
+  rtl::RenameFile((dir_ / "missing").string(), (dir_ / "LOG.BAK").string());
   EXPECT_EQ(IOResult(), 2);
-  rtl::RenameFile(dir_.Name("LOG.TXT"), dir_.Name("no-such-dir/LOG.BAK"));
+  rtl::RenameFile((dir_ / "LOG.TXT").string(), (dir_ / "no-such-dir/LOG.BAK").string());
   EXPECT_EQ(IOResult(), 3);
   EXPECT_EQ(ReadBytes(dir_.Path() / "LOG.TXT"), "inhalt");
   EXPECT_FALSE(fs::exists(dir_.Path() / "LOG.BAK"));
@@ -251,7 +252,7 @@ class OpenFailures : public FileRecords, public ::testing::WithParamInterface<Op
 
 TEST_P(OpenFailures, LeaveTheCodeAndAClosedRecord) {
   fs::create_directory(dir_.Path() / "dir");
-  const std::string name = dir_.Name(GetParam().leaf);
+  const std::string name = (dir_ / GetParam().leaf).string();
   BinaryFile binary;
   TextFile text;
   switch (GetParam().open) {

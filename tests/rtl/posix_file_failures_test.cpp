@@ -13,7 +13,7 @@
 
 #include "rtl/exceptions.h"
 #include "rtl/file_io.h"
-#include "test_files.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class PosixFileFailures : public ::testing::Test {
  protected:
   void SetUp() override { IOResult(); }
 
-  rtl_test::TempDir dir_;
+  protokoll_test::TempDir dir_;
 };
 
 // Runs `body` in a forked child and returns the child's exit code (-1 when it
@@ -66,8 +66,8 @@ TEST_F(PosixFileFailures, AppendingToAFullDeviceFailsWith112) {
 }
 
 TEST_F(PosixFileFailures, TooManyOpenFilesGives4) {
-  rtl_test::WriteBytes(dir_.Path() / "LOG.TXT", "x");
-  const std::string existing = dir_.Name("LOG.TXT"), fresh = dir_.Name("NEW.TXT");
+  protokoll_test::WriteBytes(dir_.Path() / "LOG.TXT", "x");
+  const std::string existing = (dir_ / "LOG.TXT").string(), fresh = (dir_ / "NEW.TXT").string();
   const std::function<void(rtl::BinaryFile&, rtl::TextFile&)> opens[] = {
       [&](rtl::BinaryFile& binary, rtl::TextFile&) { binary.Reset(existing); },
       [&](rtl::BinaryFile&, rtl::TextFile& text) { text.Rewrite(fresh); },
@@ -96,15 +96,15 @@ TEST_F(PosixFileFailures, TooManyOpenFilesGives4) {
 }
 
 TEST_F(PosixFileFailures, ANameThroughAFileGives3) {
-  rtl_test::WriteBytes(dir_.Path() / "file", "x");
+  protokoll_test::WriteBytes(dir_.Path() / "file", "x");
   rtl::TextFile file;
-  file.Rewrite(dir_.Name("file/LOG.TXT"));
+  file.Rewrite((dir_ / "file/LOG.TXT").string());
   EXPECT_EQ(IOResult(), 3);
 }
 
 TEST_F(PosixFileFailures, ANameTooLongGives206) {
   rtl::TextFile file;
-  file.Rewrite(dir_.Name(std::string(300, 'L')));
+  file.Rewrite((dir_ / std::string(300, 'L')).string());
   EXPECT_EQ(IOResult(), 206);
 }
 

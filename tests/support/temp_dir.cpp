@@ -20,7 +20,13 @@ namespace protokoll_test {
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
+#ifdef _WIN32
+  // The system's temporary folder: under Wine a test may run as a user of its
+  // own, who can write there but not into the build tree.
+  const fs::path root = fs::temp_directory_path();
+#else
   const fs::path root = PROTOKOLL_TEST_SCRATCH_DIR;
+#endif
   fs::create_directories(root);
   std::string pattern = (root / "t-XXXXXX").string();
 #ifdef _WIN32
@@ -41,6 +47,14 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
   std::error_code ignored;
+#ifdef _WIN32
+  // Windows deletes no read-only file or directory: clear the attribute first.
+  std::error_code walking;
+  for (fs::recursive_directory_iterator it(path_, walking), end; !walking && it != end;
+       it.increment(walking)) {
+    fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+  }
+#endif
   fs::remove_all(path_, ignored);
 }
 
