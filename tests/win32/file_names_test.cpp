@@ -8,11 +8,11 @@
 
 namespace {
 
+using protokoll_test::ReadBytes;
+using protokoll_test::WriteBytes;
 using win32_test::Codes;
 using win32_test::EndsWithEntry;
 using win32_test::IsFile;
-using win32_test::ReadBytes;
-using win32_test::WriteBytes;
 
 struct NamePair {
   const char* a;

@@ -9,11 +9,11 @@
 
 namespace {
 
+using protokoll_test::ReadBytes;
+using protokoll_test::WriteBytes;
 using win32_test::Codes;
 using win32_test::EndsWithEntry;
 using win32_test::FileHolder;
-using win32_test::ReadBytes;
-using win32_test::WriteBytes;
 
 struct Holding {
   const char* what;
@@ -76,11 +76,11 @@ enum class Open { kReset, kRewrite, kAppend };
 
 class OpenRecord : public ::testing::TestWithParam<Open> {
  protected:
-  win32_test::TempDir dir_;
+  protokoll_test::TempDir dir_;
 };
 
 TEST_P(OpenRecord, LetsOthersReadButNotWrite) {
-  const std::string name = dir_.Name("LOG.TXT");
+  const std::string name = (dir_ / "LOG.TXT").string();
   WriteBytes(name, "inhalt\r\n");
   rtl::BinaryFile binary;
   rtl::TextFile text;

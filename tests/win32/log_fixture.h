@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "protokoll/protokoll.h"
+#include "temp_dir.h"
 #include "win32_test_files.h"
 
 namespace win32_test {
@@ -17,14 +18,14 @@ namespace win32_test {
 class LogInTempDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    log_.SetPath(dir_.Path());
+    log_.SetPath(dir_.Name());
     log_.SetCount(1024);
     log_.SetOnError([this](std::int32_t code) { codes_.push_back(code); });
     log_.SetEnabled(true);
   }
 
-  std::string LogName() const { return dir_.Name("PROTOKOL.TXT"); }
-  std::string BackupName() const { return dir_.Name("PROTOKOL.BAK"); }
+  std::string LogName() const { return (dir_ / "PROTOKOL.TXT").string(); }
+  std::string BackupName() const { return (dir_ / "PROTOKOL.BAK").string(); }
   // A log that the next entry rotates.
   static std::string FullLog() { return std::string(1022, 'x') + "\r\n"; }
 
@@ -35,7 +36,7 @@ class LogInTempDir : public ::testing::Test {
     return codes_;
   }
 
-  TempDir dir_;
+  protokoll_test::TempDir dir_;
   TProtokoll log_{nullptr};
   std::vector<std::int32_t> codes_;
 };

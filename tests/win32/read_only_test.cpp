@@ -9,17 +9,17 @@
 
 namespace {
 
+using protokoll_test::ReadBytes;
+using protokoll_test::WriteBytes;
 using win32_test::Codes;
 using win32_test::EndsWithEntry;
-using win32_test::ReadBytes;
 using win32_test::SetReadOnly;
-using win32_test::WriteBytes;
 
 class ReadOnly : public win32_test::LogInTempDir {
  protected:
   void SetUp() override {
     LogInTempDir::SetUp();
-    const std::string probe = dir_.Name("probe");
+    const std::string probe = (dir_ / "probe").string();
     WriteBytes(probe, "x");
     SetReadOnly(probe, true);
     const HANDLE handle = ::CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,

@@ -1,8 +1,6 @@
 #include "win32_test_files.h"
 
 #include <atomic>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -16,27 +14,6 @@ std::string UniqueSuffix() {
          std::to_string(serial++);
 }
 
-// Deletes a tree depth first, clearing read-only attributes on the way.
-void RemoveTree(const std::string& path) {
-  WIN32_FIND_DATAA found;
-  const HANDLE search = ::FindFirstFileA((path + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string leaf = found.cFileName;
-      if (leaf == "." || leaf == "..") continue;
-      const std::string child = path + "\\" + leaf;
-      ::SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(child);
-      } else {
-        ::DeleteFileA(child.c_str());
-      }
-    } while (::FindNextFileA(search, &found));
-    ::FindClose(search);
-  }
-  ::RemoveDirectoryA(path.c_str());
-}
-
 std::string ProgramDirectory() {
   char buffer[MAX_PATH];
   const DWORD length = ::GetModuleFileNameA(nullptr, buffer, MAX_PATH);
@@ -45,35 +22,6 @@ std::string ProgramDirectory() {
 }
 
 }  // namespace
-
-TempDir::TempDir() {
-  char base[MAX_PATH];
-  const DWORD length = ::GetTempPathA(MAX_PATH, base);
-  if (length == 0 || length >= MAX_PATH) throw std::runtime_error("no temporary folder");
-  path_ = std::string(base, length) + "protokoll-" + UniqueSuffix();
-  if (!::CreateDirectoryA(path_.c_str(), nullptr)) {
-    throw std::runtime_error("cannot create " + path_);
-  }
-}
-
-TempDir::~TempDir() {
-  RemoveTree(path_);
-}
-
-std::string TempDir::Name(std::string_view leaf) const {
-  return path_ + "\\" + std::string(leaf);
-}
-
-std::string ReadBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& name, std::string_view bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + name);
-}
 
 bool IsFile(const std::string& name) {
   const DWORD attributes = ::GetFileAttributesA(name.c_str());

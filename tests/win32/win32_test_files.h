@@ -1,34 +1,14 @@
-// Real files for the Windows tests: a fresh directory in the system's temporary
-// folder that goes with its contents (read-only files included) when the test
-// ends, whole-file reads and writes, and another process holding a file open.
+// Files as only Windows has them: the read-only attribute, and another
+// process holding a file open. The fresh directories and whole-file reads and
+// writes come from the shared test support (temp_dir.h).
 #pragma once
 
 #include <windows.h>
 
 #include <string>
-#include <string_view>
 
 namespace win32_test {
 
-class TempDir {
- public:
-  TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  ~TempDir();
-
-  // The directory's full name, without a trailing backslash.
-  const std::string& Path() const { return path_; }
-  // A name inside the directory: Path(), a backslash and `leaf`.
-  std::string Name(std::string_view leaf) const;
-
- private:
-  std::string path_;
-};
-
-// The bytes of a file; empty when there is none.
-std::string ReadBytes(const std::string& name);
-void WriteBytes(const std::string& name, std::string_view bytes);
 bool IsFile(const std::string& name);
 void SetReadOnly(const std::string& name, bool read_only);
 
