@@ -12,20 +12,7 @@ namespace {
 using classes::PropertyInfo;
 using classes::PropertyKind;
 
-template <typename C, int (C::*Reader)() const, void (C::*Writer)(int)>
-constexpr PropertyInfo IntegerProperty(std::string_view name, std::string_view reader,
-                                       std::string_view writer) {
-  return PropertyInfo{.name = name,
-                      .type_name = "Integer",
-                      .kind = PropertyKind::kInteger,
-                      .stored = true,
-                      .reader = reader,
-                      .writer = writer,
-                      .min_value = INT32_MIN,
-                      .max_value = INT32_MAX,
-                      .get = &classes::Getter<C, Reader>,
-                      .set = &classes::Setter<C, Writer>};
-}
+using classes::IntegerProperty;
 
 const std::array kControlProperties{
     IntegerProperty<TControl, &TControl::Left, &TControl::SetLeft>("Left", "FLeft", "SetLeft"),

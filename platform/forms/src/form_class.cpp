@@ -56,21 +56,6 @@ const std::array kFontProperties{
                  .set = &classes::Setter<TFont, &TFont::SetStyle>},
 };
 
-template <int (TForm::*Reader)() const, void (TForm::*Writer)(int)>
-constexpr PropertyInfo IntegerProperty(std::string_view name, std::string_view reader,
-                                       std::string_view writer) {
-  return PropertyInfo{.name = name,
-                      .type_name = "Integer",
-                      .kind = PropertyKind::kInteger,
-                      .stored = true,
-                      .reader = reader,
-                      .writer = writer,
-                      .min_value = INT32_MIN,
-                      .max_value = INT32_MAX,
-                      .get = &classes::Getter<TForm, Reader>,
-                      .set = &classes::Setter<TForm, Writer>};
-}
-
 classes::TObject* FontOf(classes::TObject& form) {
   return &static_cast<TForm&>(form).Font();
 }
@@ -91,10 +76,12 @@ const classes::ClassInfo& TFont::Class() const {
 // descriptions themselves.
 const classes::ClassInfo& TForm::StaticClass() {
   static const std::array properties{
-      IntegerProperty<&TForm::Left, &TForm::SetLeft>("Left", "FLeft", "SetLeft"),
-      IntegerProperty<&TForm::Top, &TForm::SetTop>("Top", "FTop", "SetTop"),
-      IntegerProperty<&TForm::Width, &TForm::SetWidth>("Width", "FWidth", "SetWidth"),
-      IntegerProperty<&TForm::Height, &TForm::SetHeight>("Height", "FHeight", "SetHeight"),
+      classes::IntegerProperty<TForm, &TForm::Left, &TForm::SetLeft>("Left", "FLeft", "SetLeft"),
+      classes::IntegerProperty<TForm, &TForm::Top, &TForm::SetTop>("Top", "FTop", "SetTop"),
+      classes::IntegerProperty<TForm, &TForm::Width, &TForm::SetWidth>("Width", "FWidth",
+                                                                       "SetWidth"),
+      classes::IntegerProperty<TForm, &TForm::Height, &TForm::SetHeight>("Height", "FHeight",
+                                                                         "SetHeight"),
       PropertyInfo{.name = "Caption",
                    .type_name = "TCaption",
                    .kind = PropertyKind::kString,
@@ -120,10 +107,10 @@ const classes::ClassInfo& TForm::StaticClass() {
                    .event_type = typeid(TNotifyEvent),
                    .set_event = &classes::EventSetter<TForm, TNotifyEvent, &TForm::SetOnCreate>,
                    .event_assigned = &classes::EventAssigned<TForm, &TForm::OnCreate>},
-      IntegerProperty<&TForm::PixelsPerInch, &TForm::SetPixelsPerInch>(
+      classes::IntegerProperty<TForm, &TForm::PixelsPerInch, &TForm::SetPixelsPerInch>(
           "PixelsPerInch", "FPixelsPerInch", "FPixelsPerInch"),
-      IntegerProperty<&TForm::TextHeight, &TForm::SetTextHeight>("TextHeight", "FTextHeight",
-                                                                 "FTextHeight"),
+      classes::IntegerProperty<TForm, &TForm::TextHeight, &TForm::SetTextHeight>(
+          "TextHeight", "FTextHeight", "FTextHeight"),
   };
   static const classes::ClassInfo info{
       .name = "TForm", .parent = &classes::TComponent::StaticClass(), .properties = properties};

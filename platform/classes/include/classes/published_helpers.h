@@ -5,6 +5,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -73,6 +74,23 @@ bool EventAssigned(const TObject& object) {
 template <typename C, typename Event, auto Handler>
 std::any BindHandler(TObject& object) {
   return Event(&static_cast<C&>(object), Handler);
+}
+
+// A stored Integer property without a declared default:
+//   IntegerProperty<TForm, &TForm::Left, &TForm::SetLeft>("Left", "FLeft", "SetLeft")
+template <typename C, auto Reader, auto Writer>
+constexpr PropertyInfo IntegerProperty(std::string_view name, std::string_view reader,
+                                       std::string_view writer) {
+  return PropertyInfo{.name = name,
+                      .type_name = "Integer",
+                      .kind = PropertyKind::kInteger,
+                      .stored = true,
+                      .reader = reader,
+                      .writer = writer,
+                      .min_value = INT32_MIN,
+                      .max_value = INT32_MAX,
+                      .get = &Getter<C, Reader>,
+                      .set = &Setter<C, Writer>};
 }
 
 // The factory of ClassInfo::create.
