@@ -110,7 +110,7 @@ TEST_F(FileRecords, ARecordThatIsNotOpenAnswers103) {
 
 TEST_F(FileRecords, WriteLineWritesTextAndCrLfInOneWrite) {
   rtl_test::RecordingFileSystem recording;
-  rtl_test::ScopedFileSystem installed(&recording);
+  protokoll_test::ScopedFileSystem installed(&recording);
   const std::string name = (dir_ / "LOG.TXT").string();
 
   TextFile file;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rtl/file_system.h"
+#include "scoped_file_system.h"
 
 namespace rtl_test {
 
@@ -39,19 +40,6 @@ class RecordingFileSystem final : public rtl::FileSystem {
 
  private:
   rtl::FileSystem& system_ = rtl::SystemFileSystem();
-};
-
-// Installs a file system for one scope.
-class ScopedFileSystem {
- public:
-  explicit ScopedFileSystem(rtl::FileSystem* file_system)
-      : before_(rtl::SetFileSystem(file_system)) {}
-  ScopedFileSystem(const ScopedFileSystem&) = delete;
-  ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
-  ~ScopedFileSystem() { rtl::SetFileSystem(before_); }
-
- private:
-  rtl::FileSystem* before_;
 };
 
 }  // namespace rtl_test

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "rtl/file_system.h"
+#include "scoped_file_system.h"
 
 namespace protokoll_test {
 
@@ -85,19 +86,6 @@ class FaultFileSystem final : public rtl::FileSystem {
   std::vector<FileOp> log_;
   std::size_t fallible_ = 0;  // operations that can fail, so far
   std::size_t failures_ = 0;
-};
-
-// Installs a file system for one scope.
-class ScopedFileSystem {
- public:
-  explicit ScopedFileSystem(rtl::FileSystem* file_system)
-      : before_(rtl::SetFileSystem(file_system)) {}
-  ScopedFileSystem(const ScopedFileSystem&) = delete;
-  ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
-  ~ScopedFileSystem() { rtl::SetFileSystem(before_); }
-
- private:
-  rtl::FileSystem* before_;
 };
 
 }  // namespace protokoll_test
