@@ -1,8 +1,9 @@
-// Resources linked in as tables, registered by generated sources at start-up.
+// Resources linked in as tables, registered by generated sources at start-up
+// (and by tests, on every system).
+#include "linked_resources.h"
+
 #include <string>
 #include <vector>
-
-#include "rtl/resources.h"
 
 namespace rtl {
 namespace {
@@ -33,7 +34,7 @@ void RegisterResource(std::string_view name, ResourceType type, std::string_view
   Table().push_back({std::string(name), type, bytes});
 }
 
-std::optional<std::string_view> FindResource(std::string_view name, ResourceType type) {
+std::optional<std::string_view> FindLinkedResource(std::string_view name, ResourceType type) {
   for (const Entry& entry : Table()) {
     if (entry.type == type && SameName(entry.name, name)) return entry.bytes;
   }

@@ -9,23 +9,11 @@
 #undef FindResource
 
 #include <string>
-#include <vector>
 
-#include "rtl/resources.h"
+#include "../common/linked_resources.h"
 
 namespace rtl {
 namespace {
-
-struct Entry {
-  std::string name;
-  ResourceType type;
-  std::string_view bytes;
-};
-
-std::vector<Entry>& Registered() {
-  static std::vector<Entry> table;
-  return table;
-}
 
 std::optional<std::string_view> FromResourceSection(const std::string& name, ResourceType type) {
   const LPCSTR kind = type == ResourceType::kIcon ? MAKEINTRESOURCEA(14)   // RT_GROUP_ICON
@@ -42,20 +30,11 @@ std::optional<std::string_view> FromResourceSection(const std::string& name, Res
 
 }  // namespace
 
-void RegisterResource(std::string_view name, ResourceType type, std::string_view bytes) {
-  Registered().push_back({std::string(name), type, bytes});
-}
-
 std::optional<std::string_view> FindResource(std::string_view name, ResourceType type) {
   const std::string key(name);
   if (key.find('\0') != std::string::npos) return std::nullopt;
   if (auto found = FromResourceSection(key, type)) return found;
-  for (const Entry& entry : Registered()) {
-    if (entry.type == type && ::lstrcmpiA(entry.name.c_str(), key.c_str()) == 0) {
-      return entry.bytes;
-    }
-  }
-  return std::nullopt;
+  return FindLinkedResource(name, type);
 }
 
 }  // namespace rtl
