@@ -15,6 +15,8 @@ import subprocess
 import tempfile
 import time
 
+from keymap import bind_spare_keys
+
 # Generous, because a sanitizer build starts slowly; a passing scenario never
 # waits this long.
 TIMEOUT = 20.0
@@ -63,6 +65,7 @@ class Display:
         else:
             raise ScenarioFailure(f"no Xvfb server answered, the last on {self.name}")
         self._processes.append(server)
+        bind_spare_keys(self.name)
         if self._window_manager:
             self._start_window_manager()
         return self
