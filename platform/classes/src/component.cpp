@@ -4,6 +4,7 @@
 #include <array>
 
 #include "classes/published.h"
+#include "classes/published_helpers.h"
 
 namespace classes {
 namespace {
@@ -31,14 +32,8 @@ const std::array kComponentProperties{
                  .stored = true,
                  .reader = "FName",
                  .writer = "SetName",
-                 .get =
-                     [](const TObject& o) {
-                       return PropertyValue{static_cast<const TComponent&>(o).Name()};
-                     },
-                 .set =
-                     [](TObject& o, const PropertyValue& v) {
-                       static_cast<TComponent&>(o).SetName(std::get<std::string>(v));
-                     }},
+                 .get = &Getter<TComponent, &TComponent::Name>,
+                 .set = &Setter<TComponent, &TComponent::SetName>},
     PropertyInfo{.name = "Tag",
                  .type_name = "Integer",
                  .kind = PropertyKind::kInteger,
@@ -48,15 +43,8 @@ const std::array kComponentProperties{
                  .writer = "FTag",
                  .min_value = INT32_MIN,
                  .max_value = INT32_MAX,
-                 .get =
-                     [](const TObject& o) {
-                       return PropertyValue{std::int64_t{static_cast<const TComponent&>(o).Tag()}};
-                     },
-                 .set =
-                     [](TObject& o, const PropertyValue& v) {
-                       static_cast<TComponent&>(o).SetTag(
-                           static_cast<std::int32_t>(std::get<std::int64_t>(v)));
-                     }},
+                 .get = &Getter<TComponent, &TComponent::Tag>,
+                 .set = &Setter<TComponent, &TComponent::SetTag>},
     // Controls publish Left and Top of their own, which are found first.
     PropertyInfo{.name = "Left",
                  .type_name = "SmallInt",
