@@ -85,8 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{
             "SetForAnInteger", "Panel1", "Width = []",
             "Fehler beim Lesen von Panel1.Width: ung\xFCltiger Wert f\xFCr den Typ Integer"},
-        SettingCase{"IntegerForAnEnumeration", "Panel1", "Align = 2",
-                    "Fehler beim Lesen von Panel1.Align: ung\xFCltiger Wert f\xFCr den Typ TAlign"},
+        SettingCase{
+            "NameForAString", "Form1", "Caption = clRed",
+            "Fehler beim Lesen von Form1.Caption: ung\xFCltiger Wert f\xFCr den Typ TCaption"},
         SettingCase{
             "UnknownNameForAnInteger", "Panel1", "Font.Color = clPurple",
             "Fehler beim Lesen von Panel1.Font.Color: clPurple ist kein Wert des Typs TColor"},

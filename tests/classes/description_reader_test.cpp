@@ -21,7 +21,6 @@ constexpr std::string_view kDescription = R"(object Form1: TTestForm
       'zweite Zeile'
     Width = -11
     Visible = false
-    Align = alClient
     Font.Color = clWindowText
     Font.Height = $10
     Font.Name = 'MS Sans Serif'
@@ -57,7 +56,6 @@ TEST_F(DescriptionReader, TakesEveryKindOfValue) {
   EXPECT_EQ(panel.Caption(), "erste Zeile\nzweite Zeile");
   EXPECT_EQ(panel.Width(), -11);
   EXPECT_FALSE(panel.Visible());
-  EXPECT_EQ(panel.Align().name, "alClient");
   EXPECT_EQ(panel.Font.Color, static_cast<std::int32_t>(0x80000008));
   EXPECT_EQ(panel.Font.Height, 16);
   EXPECT_EQ(panel.Font.Name, "MS Sans Serif");

@@ -10,10 +10,6 @@ namespace classes_test {
 using classes::ClassInfo;
 using classes::FieldInfo;
 using classes::IntegerIdentifier;
-using classes::MethodInfo;
-using classes::PropertyInfo;
-using classes::PropertyKind;
-using classes::PropertyValue;
 using classes::TObject;
 
 std::vector<std::string>& Journal() {
@@ -27,11 +23,18 @@ void Note(const classes::TComponent& component, std::string_view what) {
   Journal().push_back(component.Name() + " " + std::string(what));
 }
 
-TTestFont& FontOf(TObject& o) {
-  return static_cast<TTestFont&>(o);
+// The font's values are plain fields; these are its writers.
+void SetColor(TTestFont& font, std::int32_t color) {
+  font.Color = color;
 }
-const TTestFont& FontOf(const TObject& o) {
-  return static_cast<const TTestFont&>(o);
+void SetHeight(TTestFont& font, int height) {
+  font.Height = height;
+}
+void SetName(TTestFont& font, std::string name) {
+  font.Name = std::move(name);
+}
+void SetStyle(TTestFont& font, classes::IdentifierSet style) {
+  font.Style = std::move(style);
 }
 
 constexpr std::array kColours{
@@ -42,45 +45,11 @@ constexpr std::array kColours{
 }  // namespace
 
 const ClassInfo& TTestFont::StaticClass() {
-  static const std::array properties{
-      PropertyInfo{
-          .name = "Color",
-          .type_name = "TColor",
-          .kind = PropertyKind::kInteger,
-          .min_value = INT32_MIN,
-          .max_value = INT32_MAX,
-          .identifiers = kColours,
-          .get = [](const TObject& o) { return PropertyValue{std::int64_t{FontOf(o).Color}}; },
-          .set =
-              [](TObject& o, const PropertyValue& v) {
-                FontOf(o).Color = static_cast<std::int32_t>(std::get<std::int64_t>(v));
-              }},
-      PropertyInfo{
-          .name = "Height",
-          .type_name = "Integer",
-          .kind = PropertyKind::kInteger,
-          .min_value = INT32_MIN,
-          .max_value = INT32_MAX,
-          .get = [](const TObject& o) { return PropertyValue{std::int64_t{FontOf(o).Height}}; },
-          .set =
-              [](TObject& o, const PropertyValue& v) {
-                FontOf(o).Height = static_cast<int>(std::get<std::int64_t>(v));
-              }},
-      PropertyInfo{
-          .name = "Name",
-          .type_name = "TFontName",
-          .kind = PropertyKind::kString,
-          .get = [](const TObject& o) { return PropertyValue{FontOf(o).Name}; },
-          .set = [](TObject& o,
-                    const PropertyValue& v) { FontOf(o).Name = std::get<std::string>(v); }},
-      PropertyInfo{.name = "Style",
-                   .type_name = "TFontStyles",
-                   .kind = PropertyKind::kSet,
-                   .get = [](const TObject& o) { return PropertyValue{FontOf(o).Style}; },
-                   .set =
-                       [](TObject& o, const PropertyValue& v) {
-                         FontOf(o).Style = std::get<classes::IdentifierSet>(v);
-                       }},
+  static constexpr std::array properties{
+      classes::IntegerProperty<&SetColor>("Color", {"TColor", INT32_MIN, INT32_MAX}, kColours),
+      classes::IntegerProperty<&SetHeight>("Height"),
+      classes::StringProperty<&SetName>("Name", "TFontName"),
+      classes::IdentifierSetProperty<&SetStyle>("Style", "TFontStyles"),
   };
   static const ClassInfo info{
       .name = "TTestFont", .parent = &TObject::StaticClass(), .properties = properties};
@@ -121,41 +90,13 @@ void TTestControl::SetOnClick(TTestNotify handler) {
 
 const ClassInfo& TTestControl::StaticClass() {
   using C = TTestControl;
-  static const std::array properties{
-      PropertyInfo{.name = "Caption",
-                   .type_name = "TCaption",
-                   .kind = PropertyKind::kString,
-                   .get = &classes::Getter<C, &C::Caption>,
-                   .set = &classes::Setter<C, &C::SetCaption>},
-      PropertyInfo{.name = "Width",
-                   .type_name = "Integer",
-                   .kind = PropertyKind::kInteger,
-                   .min_value = INT32_MIN,
-                   .max_value = INT32_MAX,
-                   .get = &classes::Getter<C, &C::Width>,
-                   .set = &classes::Setter<C, &C::SetWidth>},
-      PropertyInfo{.name = "Visible",
-                   .type_name = "Boolean",
-                   .kind = PropertyKind::kBoolean,
-                   .declared_default = 1,
-                   .get = &classes::Getter<C, &C::Visible>,
-                   .set = &classes::Setter<C, &C::SetVisible>},
-      PropertyInfo{.name = "Align",
-                   .type_name = "TAlign",
-                   .kind = PropertyKind::kIdentifier,
-                   .get = &classes::Getter<C, &C::Align>,
-                   .set = &classes::Setter<C, &C::SetAlign>},
-      PropertyInfo{.name = "Font",
-                   .type_name = "TTestFont",
-                   .kind = PropertyKind::kObject,
-                   .get_object = [](TObject& o) -> TObject* { return &static_cast<C&>(o).Font; },
-                   .object_class = &TTestFont::StaticClass()},
-      PropertyInfo{.name = "OnClick",
-                   .type_name = "TTestNotify",
-                   .kind = PropertyKind::kEvent,
-                   .event_type = typeid(TTestNotify),
-                   .set_event = &classes::EventSetter<C, TTestNotify, &C::SetOnClick>,
-                   .event_assigned = &classes::EventAssigned<C, &C::OnClick>},
+  // Visible, declared default True, is stored only when False.
+  static constexpr std::array properties{
+      classes::StringProperty<&C::SetCaption>("Caption", "TCaption"),
+      classes::IntegerProperty<&C::SetWidth>("Width"),
+      classes::BooleanProperty<&C::SetVisible>("Visible"),
+      classes::ObjectProperty<&C::GetFont>("Font", "TTestFont"),
+      classes::EventProperty<&C::SetOnClick>("OnClick", "TTestNotify"),
   };
   static const ClassInfo info{.name = "TTestControl",
                               .parent = &classes::TComponent::StaticClass(),
@@ -184,20 +125,9 @@ void TTestCounter::SetOnOverflow(TTestCountEvent handler) {
 
 const ClassInfo& TTestCounter::StaticClass() {
   using C = TTestCounter;
-  static const std::array properties{
-      PropertyInfo{.name = "Limit",
-                   .type_name = "Byte",
-                   .kind = PropertyKind::kInteger,
-                   .min_value = 0,
-                   .max_value = 255,
-                   .get = &classes::Getter<C, &C::Limit>,
-                   .set = &classes::Setter<C, &C::SetLimit>},
-      PropertyInfo{.name = "OnOverflow",
-                   .type_name = "TTestCountEvent",
-                   .kind = PropertyKind::kEvent,
-                   .event_type = typeid(TTestCountEvent),
-                   .set_event = &classes::EventSetter<C, TTestCountEvent, &C::SetOnOverflow>,
-                   .event_assigned = &classes::EventAssigned<C, &C::OnOverflow>},
+  static constexpr std::array properties{
+      classes::IntegerProperty<&C::SetLimit>("Limit", classes::kByte),
+      classes::EventProperty<&C::SetOnOverflow>("OnOverflow", "TTestCountEvent"),
   };
   static const ClassInfo info{.name = "TTestCounter",
                               .parent = &classes::TComponent::StaticClass(),
@@ -235,29 +165,14 @@ void TTestForm::Counter1Overflow(std::int32_t Count) {
 
 const ClassInfo& TTestForm::StaticClass() {
   using C = TTestForm;
-  static const std::array properties{
-      PropertyInfo{.name = "Caption",
-                   .type_name = "TCaption",
-                   .kind = PropertyKind::kString,
-                   .get = &classes::Getter<C, &C::Caption>,
-                   .set = &classes::Setter<C, &C::SetCaption>},
-      PropertyInfo{.name = "OnCreate",
-                   .type_name = "TTestNotify",
-                   .kind = PropertyKind::kEvent,
-                   .event_type = typeid(TTestNotify),
-                   .set_event = &classes::EventSetter<C, TTestNotify, &C::SetOnCreate>,
-                   .event_assigned = &classes::EventAssigned<C, &C::OnCreate>},
+  static constexpr std::array properties{
+      classes::StringProperty<&C::SetCaption>("Caption", "TCaption"),
+      classes::EventProperty<&C::SetOnCreate>("OnCreate", "TTestNotify"),
   };
   static const std::array methods{
-      MethodInfo{.name = "FormCreate",
-                 .event_type = typeid(TTestNotify),
-                 .bind = &classes::BindHandler<C, TTestNotify, &C::FormCreate>},
-      MethodInfo{.name = "Panel1Click",
-                 .event_type = typeid(TTestNotify),
-                 .bind = &classes::BindHandler<C, TTestNotify, &C::Panel1Click>},
-      MethodInfo{.name = "Counter1Overflow",
-                 .event_type = typeid(TTestCountEvent),
-                 .bind = &classes::BindHandler<C, TTestCountEvent, &C::Counter1Overflow>},
+      classes::HandlerMethod<&C::FormCreate>("FormCreate"),
+      classes::HandlerMethod<&C::Panel1Click>("Panel1Click"),
+      classes::HandlerMethod<&C::Counter1Overflow>("Counter1Overflow"),
   };
   static const std::array fields{
       FieldInfo{.name = "Panel1",

@@ -45,20 +45,18 @@ class TTestControl : public classes::TComponent {
   void SetWidth(int width);
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
-  const classes::Identifier& Align() const { return align_; }
-  void SetAlign(classes::Identifier align) { align_ = std::move(align); }
   const TTestNotify& OnClick() const { return on_click_; }
   void SetOnClick(TTestNotify handler);
 
   classes::TComponent* ParentComponent = nullptr;
   TTestFont Font;
+  TTestFont& GetFont() { return Font; }
   int LoadedCalls = 0;
 
  private:
   std::string caption_;
   int width_ = 0;
   bool visible_ = true;
-  classes::Identifier align_{"alNone"};
   TTestNotify on_click_;
 };
 

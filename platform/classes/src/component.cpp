@@ -11,61 +11,22 @@ namespace {
 
 // The design position's halves: Left is the low word, Top the high word.
 template <int Shift>
-PropertyValue GetDesignHalf(const TObject& o) {
-  const auto info = static_cast<std::uint32_t>(static_cast<const TComponent&>(o).DesignInfo());
-  return PropertyValue{std::int64_t{static_cast<std::int16_t>(info >> Shift)}};
-}
-
-template <int Shift>
-void SetDesignHalf(TObject& o, const PropertyValue& v) {
-  auto& component = static_cast<TComponent&>(o);
-  const auto half = static_cast<std::uint16_t>(std::get<std::int64_t>(v));
+void SetDesignHalf(TComponent& component, std::int16_t half) {
   auto info = static_cast<std::uint32_t>(component.DesignInfo());
-  info = (info & ~(0xFFFFu << Shift)) | (std::uint32_t{half} << Shift);
+  info = (info & ~(0xFFFFu << Shift)) | (std::uint32_t{static_cast<std::uint16_t>(half)} << Shift);
   component.SetDesignInfo(static_cast<std::int32_t>(info));
 }
 
-const std::array kComponentProperties{
-    PropertyInfo{.name = "Name",
-                 .type_name = "String",
-                 .kind = PropertyKind::kString,
-                 .stored = true,
-                 .reader = "FName",
-                 .writer = "SetName",
-                 .get = &Getter<TComponent, &TComponent::Name>,
-                 .set = &Setter<TComponent, &TComponent::SetName>},
-    PropertyInfo{.name = "Tag",
-                 .type_name = "Integer",
-                 .kind = PropertyKind::kInteger,
-                 .stored = true,
-                 .declared_default = 0,
-                 .reader = "FTag",
-                 .writer = "FTag",
-                 .min_value = INT32_MIN,
-                 .max_value = INT32_MAX,
-                 .get = &Getter<TComponent, &TComponent::Tag>,
-                 .set = &Setter<TComponent, &TComponent::SetTag>},
-    // Controls publish Left and Top of their own, which are found first.
-    PropertyInfo{.name = "Left",
-                 .type_name = "SmallInt",
-                 .kind = PropertyKind::kInteger,
-                 .stored = false,
-                 .reader = "DesignInfo",
-                 .writer = "DesignInfo",
-                 .min_value = INT16_MIN,
-                 .max_value = INT16_MAX,
-                 .get = &GetDesignHalf<0>,
-                 .set = &SetDesignHalf<0>},
-    PropertyInfo{.name = "Top",
-                 .type_name = "SmallInt",
-                 .kind = PropertyKind::kInteger,
-                 .stored = false,
-                 .reader = "DesignInfo",
-                 .writer = "DesignInfo",
-                 .min_value = INT16_MIN,
-                 .max_value = INT16_MAX,
-                 .get = &GetDesignHalf<16>,
-                 .set = &SetDesignHalf<16>},
+// What a stored description records of a component: Name when it is not
+// empty, Tag when it is not 0 (its declared default). Left and Top are no
+// stored properties: a component without a window has its design position
+// recorded under these names, after its stored properties. Controls publish
+// Left and Top of their own, which are found first.
+constexpr std::array kComponentProperties{
+    StringProperty<&TComponent::SetName>("Name"),
+    IntegerProperty<&TComponent::SetTag>("Tag"),
+    IntegerProperty<&SetDesignHalf<0>>("Left", kSmallInt),
+    IntegerProperty<&SetDesignHalf<16>>("Top", kSmallInt),
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <typeindex>
 
 #include "classes/published.h"
 #include "read_errors.h"
@@ -9,28 +10,8 @@
 namespace classes::detail {
 namespace {
 
-std::string_view KindName(PropertyKind kind) {
-  switch (kind) {
-    case PropertyKind::kBoolean:
-      return "Boolean";
-    case PropertyKind::kInteger:
-      return "Integer";
-    case PropertyKind::kString:
-      return "String";
-    case PropertyKind::kIdentifier:
-      return "Aufz\xE4hlung";
-    case PropertyKind::kSet:
-      return "Menge";
-    case PropertyKind::kEvent:
-      return "Ereignis";
-    case PropertyKind::kObject:
-      return "Objekt";
-  }
-  return "?";
-}
-
 std::string TypeName(const PropertyInfo& property) {
-  return std::string(property.type_name.empty() ? KindName(property.kind) : property.type_name);
+  return std::string(property.type_name);
 }
 
 class SettingWriter {
@@ -83,9 +64,6 @@ class SettingWriter {
       case PropertyKind::kString:
         fits = std::holds_alternative<std::string>(value);
         break;
-      case PropertyKind::kIdentifier:
-        fits = std::holds_alternative<Identifier>(value);
-        break;
       case PropertyKind::kSet:
         fits = std::holds_alternative<IdentifierSet>(value);
         break;
@@ -133,7 +111,8 @@ class SettingWriter {
     if (method == nullptr || method->bind == nullptr) {
       Fail("Methode " + handler_name->name + " existiert nicht");
     }
-    if (method->event_type != property.event_type) {
+    if (property.event_type == nullptr ||
+        method->event_type != std::type_index(*property.event_type)) {
       Fail("Methode " + handler_name->name + " passt nicht zum Typ " + TypeName(property));
     }
     if (property.set_event == nullptr) {

@@ -1,7 +1,6 @@
 // The published descriptions of the controls: what a stored description may
 // set on a label, an edit box and a button.
 #include <array>
-#include <cstdint>
 
 #include "classes/published_helpers.h"
 #include "forms/controls.h"
@@ -9,72 +8,37 @@
 namespace forms {
 namespace {
 
-using classes::PropertyInfo;
-using classes::PropertyKind;
-
 using classes::IntegerProperty;
+using classes::StringProperty;
 
-const std::array kControlProperties{
-    IntegerProperty<TControl, &TControl::Left, &TControl::SetLeft>("Left", "FLeft", "SetLeft"),
-    IntegerProperty<TControl, &TControl::Top, &TControl::SetTop>("Top", "FTop", "SetTop"),
-    IntegerProperty<TControl, &TControl::Width, &TControl::SetWidth>("Width", "FWidth", "SetWidth"),
-    IntegerProperty<TControl, &TControl::Height, &TControl::SetHeight>("Height", "FHeight",
-                                                                       "SetHeight"),
+constexpr classes::IntegerType kTabOrder{"TTabOrder", -1, 32767};
+
+// A stored description records, in this order: Left, Top, Width and Height
+// always (they have no declared default); a label's Caption when not empty;
+// an edit box's TabOrder when not -1 (its declared default) and its Text when
+// not empty; a button's Caption when not empty, its TabOrder when not -1 and
+// OnClick when assigned, by its handler's name. Caption and Text both read
+// and write the control's window text.
+constexpr std::array kControlProperties{
+    IntegerProperty<&TControl::SetLeft>("Left"),
+    IntegerProperty<&TControl::SetTop>("Top"),
+    IntegerProperty<&TControl::SetWidth>("Width"),
+    IntegerProperty<&TControl::SetHeight>("Height"),
 };
 
-template <typename C>
-constexpr PropertyInfo TabOrderProperty() {
-  return PropertyInfo{.name = "TabOrder",
-                      .type_name = "TTabOrder",
-                      .kind = PropertyKind::kInteger,
-                      .stored = true,
-                      .declared_default = -1,
-                      .reader = "GetTabOrder",
-                      .writer = "SetTabOrder",
-                      .min_value = -1,
-                      .max_value = 32767,
-                      .get = &classes::Getter<C, &C::TabOrder>,
-                      .set = &classes::Setter<C, &C::SetTabOrder>};
-}
-
-template <typename C>
-constexpr PropertyInfo CaptionProperty() {
-  return PropertyInfo{.name = "Caption",
-                      .type_name = "TCaption",
-                      .kind = PropertyKind::kString,
-                      .stored = true,
-                      .reader = "GetText",
-                      .writer = "SetText",
-                      .get = &classes::Getter<C, &C::Caption>,
-                      .set = &classes::Setter<C, &C::SetCaption>};
-}
-
-const std::array kLabelProperties{CaptionProperty<TLabel>()};
-
-const std::array kEditProperties{
-    TabOrderProperty<TEdit>(),
-    PropertyInfo{.name = "Text",
-                 .type_name = "TCaption",
-                 .kind = PropertyKind::kString,
-                 .stored = true,
-                 .reader = "GetText",
-                 .writer = "SetText",
-                 .get = &classes::Getter<TEdit, &TEdit::Text>,
-                 .set = &classes::Setter<TEdit, &TEdit::SetEditText>},
+constexpr std::array kLabelProperties{
+    StringProperty<&TLabel::SetCaption>("Caption", "TCaption"),
 };
 
-const std::array kButtonProperties{
-    CaptionProperty<TButton>(),
-    TabOrderProperty<TButton>(),
-    PropertyInfo{.name = "OnClick",
-                 .type_name = "TNotifyEvent",
-                 .kind = PropertyKind::kEvent,
-                 .stored = true,
-                 .reader = "FOnClick",
-                 .writer = "FOnClick",
-                 .event_type = typeid(TNotifyEvent),
-                 .set_event = &classes::EventSetter<TButton, TNotifyEvent, &TButton::SetOnClick>,
-                 .event_assigned = &classes::EventAssigned<TButton, &TButton::OnClick>},
+constexpr std::array kEditProperties{
+    IntegerProperty<&TEdit::SetTabOrder>("TabOrder", kTabOrder),
+    StringProperty<&TEdit::SetEditText>("Text", "TCaption"),
+};
+
+constexpr std::array kButtonProperties{
+    StringProperty<&TButton::SetCaption>("Caption", "TCaption"),
+    IntegerProperty<&TButton::SetTabOrder>("TabOrder", kTabOrder),
+    classes::EventProperty<&TButton::SetOnClick>("OnClick", "TNotifyEvent"),
 };
 
 }  // namespace

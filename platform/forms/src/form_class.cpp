@@ -10,55 +10,37 @@
 namespace forms {
 namespace {
 
-using classes::IntegerIdentifier;
-using classes::PropertyInfo;
-using classes::PropertyKind;
+using classes::IntegerProperty;
+using classes::StringProperty;
 
-const std::array kColorIdentifiers{IntegerIdentifier{"clWindowText", clWindowText}};
+constexpr std::array kColorIdentifiers{classes::IntegerIdentifier{"clWindowText", clWindowText}};
+constexpr classes::IntegerType kColor{"TColor", INT32_MIN, INT32_MAX};
 
-const std::array kFontProperties{
-    PropertyInfo{.name = "Color",
-                 .type_name = "TColor",
-                 .kind = PropertyKind::kInteger,
-                 .stored = true,
-                 .reader = "FColor",
-                 .writer = "SetColor",
-                 .min_value = INT32_MIN,
-                 .max_value = INT32_MAX,
-                 .identifiers = kColorIdentifiers,
-                 .get = &classes::Getter<TFont, &TFont::Color>,
-                 .set = &classes::Setter<TFont, &TFont::SetColor>},
-    PropertyInfo{.name = "Height",
-                 .type_name = "Integer",
-                 .kind = PropertyKind::kInteger,
-                 .stored = true,
-                 .reader = "GetHeight",
-                 .writer = "SetHeight",
-                 .min_value = INT32_MIN,
-                 .max_value = INT32_MAX,
-                 .get = &classes::Getter<TFont, &TFont::Height>,
-                 .set = &classes::Setter<TFont, &TFont::SetHeight>},
-    PropertyInfo{.name = "Name",
-                 .type_name = "TFontName",
-                 .kind = PropertyKind::kString,
-                 .stored = true,
-                 .reader = "GetName",
-                 .writer = "SetName",
-                 .get = &classes::Getter<TFont, &TFont::Name>,
-                 .set = &classes::Setter<TFont, &TFont::SetName>},
-    PropertyInfo{.name = "Style",
-                 .type_name = "TFontStyles",
-                 .kind = PropertyKind::kSet,
-                 .stored = true,
-                 .reader = "GetStyle",
-                 .writer = "SetStyle",
-                 .get = &classes::Getter<TFont, &TFont::Style>,
-                 .set = &classes::Setter<TFont, &TFont::SetStyle>},
+// A stored description records a font's Color, Height, Name and Style, in this
+// order, as settings of the window's Font: Font.Height = -11.
+constexpr std::array kFontProperties{
+    IntegerProperty<&TFont::SetColor>("Color", kColor, kColorIdentifiers),
+    IntegerProperty<&TFont::SetHeight>("Height"),
+    StringProperty<&TFont::SetName>("Name", "TFontName"),
+    classes::IdentifierSetProperty<&TFont::SetStyle>("Style", "TFontStyles"),
 };
 
-classes::TObject* FontOf(classes::TObject& form) {
-  return &static_cast<TForm&>(form).Font();
-}
+// A stored description records, in this order: Left, Top, Width and Height
+// always (they have no declared default), Caption when not empty, the Font's
+// properties, OnCreate when assigned (by its handler's name), PixelsPerInch
+// and TextHeight always. PixelsPerInch and TextHeight store the value
+// unchanged; the others go through their writers.
+constexpr std::array kFormProperties{
+    IntegerProperty<&TForm::SetLeft>("Left"),
+    IntegerProperty<&TForm::SetTop>("Top"),
+    IntegerProperty<&TForm::SetWidth>("Width"),
+    IntegerProperty<&TForm::SetHeight>("Height"),
+    StringProperty<&TForm::SetCaption>("Caption", "TCaption"),
+    classes::ObjectProperty<&TForm::Font>("Font", "TFont"),
+    classes::EventProperty<&TForm::SetOnCreate>("OnCreate", "TNotifyEvent"),
+    IntegerProperty<&TForm::SetPixelsPerInch>("PixelsPerInch"),
+    IntegerProperty<&TForm::SetTextHeight>("TextHeight"),
+};
 
 }  // namespace
 
@@ -72,48 +54,10 @@ const classes::ClassInfo& TFont::Class() const {
   return StaticClass();
 }
 
-// The table names the font's class, so it is built on first use like the
-// descriptions themselves.
 const classes::ClassInfo& TForm::StaticClass() {
-  static const std::array properties{
-      classes::IntegerProperty<TForm, &TForm::Left, &TForm::SetLeft>("Left", "FLeft", "SetLeft"),
-      classes::IntegerProperty<TForm, &TForm::Top, &TForm::SetTop>("Top", "FTop", "SetTop"),
-      classes::IntegerProperty<TForm, &TForm::Width, &TForm::SetWidth>("Width", "FWidth",
-                                                                       "SetWidth"),
-      classes::IntegerProperty<TForm, &TForm::Height, &TForm::SetHeight>("Height", "FHeight",
-                                                                         "SetHeight"),
-      PropertyInfo{.name = "Caption",
-                   .type_name = "TCaption",
-                   .kind = PropertyKind::kString,
-                   .stored = true,
-                   .reader = "GetText",
-                   .writer = "SetText",
-                   .get = &classes::Getter<TForm, &TForm::Caption>,
-                   .set = &classes::Setter<TForm, &TForm::SetCaption>},
-      PropertyInfo{.name = "Font",
-                   .type_name = "TFont",
-                   .kind = PropertyKind::kObject,
-                   .stored = true,
-                   .reader = "FFont",
-                   .writer = "SetFont",
-                   .get_object = &FontOf,
-                   .object_class = &TFont::StaticClass()},
-      PropertyInfo{.name = "OnCreate",
-                   .type_name = "TNotifyEvent",
-                   .kind = PropertyKind::kEvent,
-                   .stored = true,
-                   .reader = "FOnCreate",
-                   .writer = "FOnCreate",
-                   .event_type = typeid(TNotifyEvent),
-                   .set_event = &classes::EventSetter<TForm, TNotifyEvent, &TForm::SetOnCreate>,
-                   .event_assigned = &classes::EventAssigned<TForm, &TForm::OnCreate>},
-      classes::IntegerProperty<TForm, &TForm::PixelsPerInch, &TForm::SetPixelsPerInch>(
-          "PixelsPerInch", "FPixelsPerInch", "FPixelsPerInch"),
-      classes::IntegerProperty<TForm, &TForm::TextHeight, &TForm::SetTextHeight>(
-          "TextHeight", "FTextHeight", "FTextHeight"),
-  };
-  static const classes::ClassInfo info{
-      .name = "TForm", .parent = &classes::TComponent::StaticClass(), .properties = properties};
+  static const classes::ClassInfo info{.name = "TForm",
+                                       .parent = &classes::TComponent::StaticClass(),
+                                       .properties = kFormProperties};
   return info;
 }
 

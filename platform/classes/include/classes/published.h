@@ -5,11 +5,11 @@
 
 #include <any>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -34,7 +34,7 @@ using PropertyValue = std::variant<bool, std::int64_t, std::string, Identifier, 
 
 // kObject: a property that holds an object of its own (a form's Font), whose
 // properties a description sets as "Font.Height".
-enum class PropertyKind { kBoolean, kInteger, kString, kIdentifier, kSet, kEvent, kObject };
+enum class PropertyKind { kBoolean, kInteger, kString, kSet, kEvent, kObject };
 
 // A name that an integer property takes in place of a number (clWindowText).
 struct IntegerIdentifier {
@@ -42,27 +42,23 @@ struct IntegerIdentifier {
   std::int64_t value;
 };
 
+// What the reader needs to apply a stored setting by name. Entries are made by
+// the helpers of published_helpers.h, one line per property.
 struct PropertyInfo {
   std::string_view name = {};
-  std::string_view type_name = {};  // "Boolean", "Integer", "Byte", "String", "TNotifyErrorEvent"
+  std::string_view type_name = {};  // as messages name it: "Boolean", "Byte", "TCaption"
   PropertyKind kind = PropertyKind::kString;
-  bool stored = true;
-  std::optional<std::int64_t> declared_default = std::nullopt;  // Booleans as 0 and 1
-  std::string_view reader = {};                                 // how it reads: "FCount"
-  std::string_view writer = {};  // how it writes: "SetCount", or "FEnabled"
-  std::int64_t min_value = 0;    // integers: the type's range
+  std::int64_t min_value = 0;  // integers: the type's range
   std::int64_t max_value = 0;
   std::span<const IntegerIdentifier> identifiers = {};  // integers: names they accept
-  // Value properties.
-  PropertyValue (*get)(const TObject&) = nullptr;
+  // Value properties: the writer, given a value of the property's kind.
   void (*set)(TObject&, const PropertyValue&) = nullptr;
   // Event properties: the event's type and its writer, given a TMethod of it.
-  std::type_index event_type = typeid(void);
+  // A pointer, not a std::type_index, so that tables are constant.
+  const std::type_info* event_type = nullptr;
   void (*set_event)(TObject&, const std::any&) = nullptr;
-  bool (*event_assigned)(const TObject&) = nullptr;
-  // Object properties: the held object and its class.
+  // Object properties: the held object.
   TObject* (*get_object)(TObject&) = nullptr;
-  const ClassInfo* object_class = nullptr;
 };
 
 // A published handler: binding it to an object makes an event of `event_type`.
