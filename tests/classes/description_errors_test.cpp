@@ -216,4 +216,51 @@ INSTANTIATE_TEST_SUITE_P(
                  "enden 'end'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Objects nested `levels` deep, the root being the first, one per line:
+// Panel1 in Panel1 in ... in Form1.
+std::string Nested(int levels) {
+  std::string text = "object Form1: TTestForm\n";
+  for (int level = 2; level <= levels; ++level) text += "object Panel1: TTestControl\n";
+  for (int level = 1; level <= levels; ++level) text += "end\n";
+  return text;
+}
+
+struct DepthCase {
+  const char* name;
+  int levels;
+  const char* message;
+  bool text_fault;  // found before anything is made
+};
+void PrintTo(const DepthCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class NestingDepth : public ::testing::TestWithParam<DepthCase> {};
+
+TEST_P(NestingDepth, IsBoundedAt64Levels) {
+  classes_test::Journal().clear();
+  TTestForm form;
+  EXPECT_EQ(ReadError(form, Nested(GetParam().levels)), GetParam().message);
+  EXPECT_EQ(classes_test::Journal().empty(), GetParam().text_fault);
+}
+
+// 64 levels pass the text and reach the objects, where the second Panel1
+// stops them; one more is a fault in the text, and so are levels enough to
+// exhaust the stack of an unbounded reader.
+INSTANTIATE_TEST_SUITE_P(
+    Reader, NestingDepth,
+    ::testing::Values(DepthCase{"SixtyFourLevelsAreRead", 64,
+                                "Fehler beim Lesen von Form1.Panel1: "
+                                "eine Komponente namens Panel1 existiert bereits",
+                                false},
+                      DepthCase{"SixtyFiveLevelsNameTheLineOfTheDeepest", 65,
+                                "Beschreibung, Zeile 65: "
+                                "Objekte mehr als 64 Ebenen tief verschachtelt",
+                                true},
+                      DepthCase{"AHundredThousandLevels", 100000,
+                                "Beschreibung, Zeile 65: "
+                                "Objekte mehr als 64 Ebenen tief verschachtelt",
+                                true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "description_parser.h"
 
+#include <string>
 #include <utility>
 
 #include "description_lexer.h"
@@ -19,6 +20,11 @@ bool SameWord(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Each nested object is parsed, read and destroyed by a call of its own, so
+// the depth is bounded to keep the stack bounded; real windows nest a few
+// levels.
+constexpr int kMaxDepth = 64;
+
 class Parser {
  public:
   explicit Parser(std::string_view text) : lexer_(text) { Advance(); }
@@ -35,7 +41,10 @@ class Parser {
 
  private:
   // object Name: TClass  { setting }  { object }  end
-  StoredObject Object() {
+  StoredObject Object(int depth = 1) {
+    if (depth > kMaxDepth) {
+      Fail("Objekte mehr als " + std::to_string(kMaxDepth) + " Ebenen tief verschachtelt");
+    }
     StoredObject object{.line = current_.line};
     Advance();  // 'object'
     object.name = Name("Objektname");
@@ -44,7 +53,7 @@ class Parser {
     while (current_.kind == TokenKind::kName && !IsWord("object") && !IsWord("end")) {
       object.settings.push_back(Setting());
     }
-    while (IsWord("object")) object.children.push_back(Object());
+    while (IsWord("object")) object.children.push_back(Object(depth + 1));
     if (!IsWord("end")) {
       Fail(current_.kind == TokenKind::kName ? "Einstellung nach einem eingebetteten Objekt"
                                              : "'end' erwartet");

@@ -32,7 +32,8 @@
 // Anything that cannot be applied raises EReadError naming the object and the
 // setting: an unknown property, handler or class, a missing or mistyped
 // field, a value of the wrong kind or out of the property's range. A fault in
-// the text raises it naming the line, before anything is set. Nothing is
+// the text raises it naming the line, before anything is set; objects nested
+// more than 64 deep (the root is the first) are such a fault. Nothing is
 // skipped: the reading ends at the first fault, and what was made by then
 // stays owned by the root.
 #pragma once
