@@ -2,6 +2,7 @@
 // and the punctuation between them, each with the line it stands on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,7 +21,7 @@ struct Token {
   TokenKind kind = TokenKind::kEnd;
   std::string text = {};  // a name, a symbol, or a string's bytes
   std::int64_t integer = 0;
-  int line = 1;
+  std::size_t line = 1;
 };
 
 class DescriptionLexer {
@@ -42,7 +43,7 @@ class DescriptionLexer {
 
   std::string_view text_;
   std::size_t pos_ = 0;
-  int line_ = 1;
+  std::size_t line_ = 1;  // wide enough for any text that fits in memory
 };
 
 }  // namespace classes::detail

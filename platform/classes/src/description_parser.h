@@ -2,6 +2,7 @@
 // settings in stored order; nothing is applied yet.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,14 +15,14 @@ namespace classes::detail {
 struct StoredSetting {
   std::string name = {};
   PropertyValue value = {};  // True and False are Booleans, other bare names Identifiers
-  int line = 0;
+  std::size_t line = 0;
 };
 
 // "object Edit1: TEdit ... end": its settings, then the objects nested in it.
 struct StoredObject {
   std::string name = {};
   std::string class_name = {};
-  int line = 0;
+  std::size_t line = 0;
   std::vector<StoredSetting> settings = {};
   std::vector<StoredObject> children = {};
 };

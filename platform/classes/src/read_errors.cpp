@@ -6,7 +6,7 @@
 
 namespace classes::detail {
 
-void FailAtLine(int line, std::string_view reason) {
+void FailAtLine(std::size_t line, std::string_view reason) {
   throw EReadError("Beschreibung, Zeile " + std::to_string(line) + ": " + std::string(reason));
 }
 
