@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Checks the .deb that `make package` built, as a user would meet it:
+#   check-deb.sh CMAKE PACKAGE_DIR WORK_DIR
+#   1. it holds the program, the libraries, the headers, the CMake package
+#      files, protokoll.pc and its copyright; a desktop entry names a program
+#      and an icon of the package;
+#   2. lintian finds no error in it;
+#   3. its program, unpacked, starts and, with no display, says how to get one;
+#   4. the consumer project builds against the unpacked tree with find_package
+#      and with pkg-config, and each build writes its entry.
+set -euo pipefail
+
+cmake=$1
+package_dir=$2
+work=$3
+consumer_dir=$(cd "$(dirname "$0")" && pwd)
+
+step() { echo "== $*"; }
+fail() { echo "check-deb: $*" >&2; exit 1; }
+
+shopt -s nullglob
+debs=("$package_dir"/protokoll_*.deb)
+[ "${#debs[@]}" -eq 1 ] ||
+  fail "expected one protokoll_*.deb in $package_dir, found ${#debs[@]} (make package builds it)"
+deb=${debs[0]}
+
+rm -rf "$work"
+mkdir -p "$work"
+root=$work/root
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+libdir=usr/lib/$multiarch
+
+step "contents of $(basename "$deb")"
+dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./||' >"$work/contents"
+for wanted in \
+    usr/bin/protokolltest \
+    usr/include/protokoll/protokoll.h \
+    "$libdir"/libprotokoll.a "$libdir"/libprotokoll_classes.a "$libdir"/libprotokoll_rtl.a \
+    "$libdir"/cmake/Protokoll/ProtokollConfig.cmake \
+    "$libdir"/cmake/Protokoll/ProtokollConfigVersion.cmake \
+    "$libdir"/cmake/Protokoll/ProtokollTargets.cmake \
+    "$libdir"/pkgconfig/protokoll.pc \
+    usr/share/doc/protokoll/copyright; do
+  grep -qx "$wanted" "$work/contents" || fail "$wanted is missing from the package"
+done
+dpkg-deb -f "$deb" Depends | grep -q libfltk ||
+  fail "the package does not depend on FLTK: $(dpkg-deb -f "$deb" Depends)"
+
+dpkg-deb -x "$deb" "$root"
+for entry in "$root"/usr/share/applications/*.desktop; do
+  program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry" | head -n 1)
+  icon=$(sed -n 's/^Icon=//p' "$entry" | head -n 1)
+  [ -x "$root/usr/bin/$(basename "$program")" ] ||
+    fail "$(basename "$entry") starts '$program', which the package does not hold"
+  [ -z "$icon" ] || [ -n "$(find "$root/usr/share/icons" "$root/usr/share/pixmaps" \
+                           -name "$(basename "$icon")*" 2>/dev/null)" ] ||
+    fail "$(basename "$entry") shows the icon '$icon', which the package does not hold"
+done
+
+step "lintian"
+lintian --fail-on error "$deb" || fail "lintian reports errors in $(basename "$deb")"
+
+step "the unpacked program without a display"
+status=0
+env -u DISPLAY "$root/usr/bin/protokolltest" 2>"$work/no-display.txt" || status=$?
+[ "$status" -ne 0 ] && grep -q xvfb-run "$work/no-display.txt" ||
+  fail "without a display the program ended with $status and said: $(cat "$work/no-display.txt")"
+
+step "consumer with find_package"
+mkdir -p "$work/logs-find-package" "$work/logs-pkg-config"
+"$cmake" -S "$consumer_dir" -B "$work/find-package" -DCMAKE_PREFIX_PATH="$root/usr" >/dev/null
+found=$(sed -n 's/^Protokoll_DIR:PATH=//p' "$work/find-package/CMakeCache.txt")
+[ "$found" = "$root/$libdir/cmake/Protokoll" ] ||
+  fail "find_package took Protokoll from '$found', not from the unpacked package"
+"$cmake" --build "$work/find-package" >/dev/null
+"$work/find-package/consumer" "$work/logs-find-package"
+
+step "consumer with pkg-config"
+# The .pc names /usr as it will be installed; the sysroot puts the unpacked
+# tree in front of its paths, and the search looks at that tree alone.
+flags=$(PKG_CONFIG_LIBDIR="$root/$libdir/pkgconfig" PKG_CONFIG_SYSROOT_DIR="$root" \
+        pkg-config --cflags --libs protokoll)
+case "$flags" in *"-I$root/usr/include"*"-L$root/$libdir"*) ;;
+  *) fail "pkg-config gives '$flags', which does not point into the unpacked package" ;;
+esac
+# shellcheck disable=SC2086 # the flags are separate words
+c++ -std=c++20 "$consumer_dir/main.cpp" $flags -o "$work/pkg-config-consumer"
+"$work/pkg-config-consumer" "$work/logs-pkg-config"
+
+rm -rf "$work"
+step "the package is sound"
