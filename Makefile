@@ -1,62 +1,119 @@
-# The front door. `make test` sets up a fresh Debian machine, builds and runs
-# every test, then runs them again with AddressSanitizer and UBSan.
+# The front door.
+#   make run      builds the test program alone, with only what it needs, and starts it
+#   make test     sets up a Debian machine for the tests, builds and runs every test, again
+#                 with AddressSanitizer and UBSan, and the Windows build's under Wine; checks
+#                 the .deb; ends with the list of the tests that did not run
+#   make package  leaves the .deb and the Windows .zip in build-packages/
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Neither make's directory lines nor CMake's status lines; warnings and errors still show.
+MAKEFLAGS += --no-print-directory
+CONFIGURE = cmake --log-level=NOTICE
+DEPS = scripts/install-deps.sh
+PACKAGES = $(CURDIR)/build-packages
+# Every ctest run keeps its results for the list of skipped tests.
+CTEST = ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml
 
-.PHONY: all deps test test-release test-sanitize test-windows bench run screenshot windows format clean
+# The program alone, tests off, installed to /usr as the .deb has it: build-run/.
+CONFIGURE_RUN = $(CONFIGURE) -S . -B build-run -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPROTOKOLL_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr $(CMAKE_FLAGS)
+CONFIGURE_WIN32 = -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw32.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROTOKOLL_WERROR=ON
 
-all: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-	cmake --build build -j $(JOBS)
+.PHONY: all deps test test-release test-sanitize test-windows windows bench run screenshot \
+        format fuzz package package-deb package-zip clean
+# The steps share build folders: one after the other, also under make -j.
+.NOTPARALLEL:
 
-deps:
-	scripts/install-deps.sh base gui
-
-test: deps test-release test-sanitize test-windows
-
-test-release:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROTOKOLL_WERROR=ON $(CMAKE_FLAGS)
-	cmake --build build -j $(JOBS)
-	ctest --test-dir build --output-on-failure -j $(JOBS)
-
-test-sanitize:
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPROTOKOLL_WERROR=ON \
-	  -DPROTOKOLL_SANITIZE=ON $(CMAKE_FLAGS)
-	cmake --build build-sanitize -j $(JOBS)
-	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
-
-# The 32-bit Windows program, cross-built: build-win32/bin/protokolltest.exe.
-windows:
-	scripts/install-deps.sh base windows
-	cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw32.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROTOKOLL_WERROR=ON
-	cmake --build build-win32 -j $(JOBS)
-
-# The Windows tests under Wine, in a Wine prefix of their own that goes afterwards.
-test-windows: windows
-	scripts/install-deps.sh gui
-	@prefix=$$(mktemp -d "$${TMPDIR:-/tmp}/protokoll-wine.XXXXXX"); \
-	  WINEPREFIX="$$prefix" ctest --test-dir build-win32 --output-on-failure -j $(JOBS); \
-	  status=$$?; WINEPREFIX="$$prefix" wineserver -k 2>/dev/null; \
-	  rm -rf "$$prefix" "$$prefix.lock"; exit $$status
-
-bench: deps
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPROTOKOLL_BUILD_BENCH=ON \
-	  -DPROTOKOLL_BUILD_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build build-bench -j $(JOBS)
-	bench/run-benchmarks.sh build-bench
+all:
+	$(DEPS) build gui
+	$(CONFIGURE_RUN)
+	cmake --build build-run -j $(JOBS) --target protokolltest
 
 # Starts the test program in the directory `make` was called in; its log lands
 # there as PROTOKOL.TXT.
 run: all
-	"$(CURDIR)/build/bin/protokolltest"
+	"$(CURDIR)/build-run/bin/protokolltest"
 
-# Takes docs/screenshot-linux.png, the test window as the README shows it, under Xvfb.
-screenshot: all
-	cmake --build build --target screenshot
+# What the tests need beyond the program.
+deps:
+	$(DEPS) build gui test display format
+
+test: deps test-release test-sanitize test-windows
+	@scripts/skipped-tests.py release=build/ctest-results.xml \
+	  sanitizer=build-sanitize/ctest-results.xml windows=build-win32/ctest-results.xml
+
+# The release build's tests also check the .deb in build-packages/.
+test-release: package-deb
+	$(CONFIGURE) -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROTOKOLL_WERROR=ON \
+	  -DPROTOKOLL_CHECK_DEB_IN=$(PACKAGES) $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS)
+	rm -f build/ctest-results.xml
+	$(CTEST) --test-dir build
+
+test-sanitize:
+	$(CONFIGURE) -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPROTOKOLL_WERROR=ON \
+	  -DPROTOKOLL_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build build-sanitize -j $(JOBS)
+	rm -f build-sanitize/ctest-results.xml
+	$(CTEST) --test-dir build-sanitize
+
+# The 32-bit Windows program, cross-built with its tests: build-win32/bin/protokolltest.exe.
+windows:
+	$(DEPS) build windows wine
+	$(CONFIGURE) -S . -B build-win32 $(CONFIGURE_WIN32)
+	cmake --build build-win32 -j $(JOBS)
+
+# The Windows tests under Wine, in a Wine prefix of their own that goes afterwards.
+test-windows: windows
+	$(DEPS) display
+	@rm -f build-win32/ctest-results.xml; \
+	  prefix=$$(mktemp -d "$${TMPDIR:-/tmp}/protokoll-wine.XXXXXX"); \
+	  WINEPREFIX="$$prefix" $(CTEST) --test-dir build-win32; \
+	  status=$$?; WINEPREFIX="$$prefix" wineserver -k 2>/dev/null; \
+	  rm -rf "$$prefix" "$$prefix.lock"; exit $$status
+
+bench:
+	$(DEPS) build gui bench display
+	$(CONFIGURE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPROTOKOLL_BUILD_BENCH=ON \
+	  -DPROTOKOLL_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build build-bench -j $(JOBS)
+	bench/run-benchmarks.sh build-bench
+
+# The .deb (program, libraries, headers, CMake and pkg-config files) and the
+# Windows .zip (protokolltest.exe and README.txt), through CPack.
+package: package-deb package-zip
+	@ls -1 $(PACKAGES)/*.deb $(PACKAGES)/*.zip
+
+package-deb:
+	$(DEPS) build gui package
+	$(CONFIGURE_RUN)
+	cmake --build build-run -j $(JOBS)
+	rm -rf $(PACKAGES)/protokoll_*.deb $(PACKAGES)/_CPack_Packages
+	cpack --config build-run/CPackConfig.cmake -B $(PACKAGES)
+	rm -rf $(PACKAGES)/_CPack_Packages
+
+# The Windows program alone, tests off: build-win32-run/.
+package-zip:
+	$(DEPS) build windows
+	$(CONFIGURE) -S . -B build-win32-run $(CONFIGURE_WIN32) -DPROTOKOLL_BUILD_TESTS=OFF
+	cmake --build build-win32-run -j $(JOBS)
+	rm -rf $(PACKAGES)/protokolltest-*-win32.zip $(PACKAGES)/_CPack_Packages
+	cpack --config build-win32-run/CPackConfig.cmake -B $(PACKAGES)
+	rm -rf $(PACKAGES)/_CPack_Packages
+
+# Takes docs/screenshot-linux.png, the test window as the README shows it, under
+# Xvfb. The target comes with the tests, so it is built in the tests' folder.
+screenshot: deps
+	$(CONFIGURE) -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS) --target screenshot
 
 format:
+	$(DEPS) format
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+fuzz:
+	scripts/fuzz.sh
+
 clean:
-	rm -rf build build-sanitize build-bench build-win32
+	rm -rf build build-run build-sanitize build-bench build-win32 build-win32-run build-packages

@@ -1,21 +1,34 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a build needs, when any is missing.
-#   scripts/install-deps.sh base      compiler, CMake, GoogleTest, Google Benchmark, locales
-#   scripts/install-deps.sh gui       FLTK, fonts, and Xvfb with xdotool and Python for the window tests
-#   scripts/install-deps.sh windows   the MinGW-w64 cross compiler and Wine
+#   scripts/install-deps.sh build     compiler and CMake
+#   scripts/install-deps.sh gui       FLTK and the fonts it draws with: what the program needs to run
+#   scripts/install-deps.sh test      GoogleTest, the German and US locales, Python, and the
+#                                     package checks (lintian, pkg-config)
+#   scripts/install-deps.sh display   Xvfb with xdotool and openbox for the window tests
+#   scripts/install-deps.sh bench     Google Benchmark
+#   scripts/install-deps.sh format    clang-format
+#   scripts/install-deps.sh package   dpkg-shlibdeps, which gives the .deb its dependencies
+#   scripts/install-deps.sh windows   the MinGW-w64 cross compiler and GoogleTest's sources
+#   scripts/install-deps.sh wine      Wine, with the i386 architecture that it needs
+# `make run` takes build and gui only; the other groups come with `make test`, `make bench`,
+# `make format`, `make package` and `make windows`.
 set -euo pipefail
 
 packages=()
 for group in "$@"; do
   case "$group" in
-    base) packages+=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev locales e2fsprogs
-                     clang-format) ;;
-    gui) packages+=(libfltk1.3-dev libx11-dev fonts-dejavu-core xvfb xauth xdotool x11-utils openbox
-                    imagemagick python3) ;;
+    build) packages+=(g++ cmake make) ;;
+    gui) packages+=(libfltk1.3-dev libx11-dev fonts-dejavu-core) ;;
+    # e2fsprogs: chattr, for the immutable log.
+    test) packages+=(libgtest-dev libgmock-dev locales e2fsprogs python3 lintian pkgconf) ;;
+    display) packages+=(xvfb xauth xdotool x11-utils openbox imagemagick) ;;
+    bench) packages+=(libbenchmark-dev) ;;
+    format) packages+=(clang-format) ;;
+    package) packages+=(dpkg-dev) ;;
+    windows) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest) ;;
     # Wine's own fonts, and the X extensions its X11 driver draws and takes input with.
-    windows) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest wine wine32:i386
-                        fonts-wine libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386
-                        libxfixes3:i386 libxinerama1:i386 libxcomposite1:i386) ;;
+    wine) packages+=(wine wine32:i386 fonts-wine libxrender1:i386 libxrandr2:i386 libxi6:i386
+                     libxcursor1:i386 libxfixes3:i386 libxinerama1:i386 libxcomposite1:i386) ;;
     *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
   esac
 done
@@ -42,7 +55,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 
 # The locale tests need the German and the US locale.
-if printf '%s\n' "$@" | grep -qx base; then
+if printf '%s\n' "$@" | grep -qx test; then
   for wanted in de_DE.UTF-8 en_US.UTF-8; do
     short=$(echo "$wanted" | sed 's/UTF-8/utf8/')
     if ! locale -a 2>/dev/null | grep -qx "$short"; then
