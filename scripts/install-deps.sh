@@ -18,7 +18,7 @@ packages=()
 for group in "$@"; do
   case "$group" in
     build) packages+=(g++ cmake make) ;;
-    gui) packages+=(libfltk1.3-dev libx11-dev fonts-dejavu-core) ;;
+    gui) packages+=(libfltk1.3-dev libx11-dev fonts-dejavu-core fonts-liberation2 desktop-file-utils) ;;
     # e2fsprogs: chattr, for the immutable log.
     test) packages+=(libgtest-dev libgmock-dev locales e2fsprogs python3 lintian pkgconf) ;;
     display) packages+=(xvfb xauth xdotool x11-utils openbox imagemagick) ;;

@@ -20,6 +20,7 @@ import datetime
 import os
 import re
 import signal
+import subprocess
 import sys
 import time
 
@@ -171,6 +172,100 @@ def window_shows_program_icon(program_path):
 
         sizes = wait_until(icon_sizes, "the window's icon (_NET_WM_ICON)")
         check(any(int(w) >= 16 and int(h) >= 16 for w, h in sizes), f"icon sizes {sizes}")
+
+
+def window_is_named_after_program(program_path):
+    """WM_CLASS, by which task bars and docks name and group the program,
+    is the program file's name and the same capitalised."""
+    with started(program_path) as s:
+        name = os.path.basename(program_path)
+        found = s.display.run("xprop", "-id", str(s.window), "WM_CLASS").strip()
+        expected = f'WM_CLASS(STRING) = "{name}", "{name[:1].upper()}{name[1:]}"'
+        check(found == expected, f"{found!r}, expected {expected!r}")
+
+
+def xprop(display, window, *names):
+    """The window's properties as xprop prints them, by name."""
+    output = display.run("xprop", "-id", str(window), *names)
+    return {line.split("(")[0].split(":")[0]: line for line in output.splitlines()}
+
+
+def title_width(text):
+    """The width of text as openbox draws a caption: in its rc.xml's font,
+    the desktop's bold sans-serif face at 8 points on a 96 dpi screen."""
+    face = subprocess.run(["fc-match", "-f", "%{file}", "sans:bold"], capture_output=True,
+                          text=True, check=True).stdout
+    width = subprocess.run(["convert", "-font", face, "-pointsize", "8", "-density", "96",
+                            f"label:{text}", "-format", "%w", "info:"],
+                           capture_output=True, text=True, check=True).stdout
+    return int(width)
+
+
+def message_box_is_dialog_of_window(program_path):
+    """Under a window manager the message box is a dialog box of the main
+    window: transient for it, of the dialog type, asking for neither a
+    minimise nor a maximise button, wide enough for its whole caption beside
+    the frame's icon and buttons. Minimised all the same (openbox keeps that
+    button), it comes back at once with its window."""
+    with started(program_path, window_manager=True) as s:
+        s.keys("BackSpace")
+        s.click(BUTTON1)
+        box = s.display.find_window(ere(TITLE))
+        props = xprop(s.display, box, "WM_TRANSIENT_FOR", "_NET_WM_WINDOW_TYPE",
+                      "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS")
+        owner = re.search(r"window id # (0x[0-9a-f]+)", props["WM_TRANSIENT_FOR"])
+        check(owner and int(owner.group(1), 16) == s.window,
+              f"the box is not transient for the main window {s.window:#x}: "
+              f"{props['WM_TRANSIENT_FOR']}")
+        check(props["_NET_WM_WINDOW_TYPE"].endswith("= _NET_WM_WINDOW_TYPE_DIALOG"),
+              props["_NET_WM_WINDOW_TYPE"])
+        flags, functions = (int(n, 16) for n in
+                            re.findall(r"0x[0-9a-f]+", props["_MOTIF_WM_HINTS"])[:2])
+        check(flags & 1 and not functions & (1 | 8 | 16),
+              f"the box asks for minimise or maximise: {props['_MOTIF_WM_HINTS']}")
+
+        # openbox's caption: the icon, the caption, minimise, maximise and
+        # close (titleLayout NLIMC), each button a square as high as the bar,
+        # and the caption's padding.
+        left, right, bar, _ = (int(n) for n in
+                               props["_NET_FRAME_EXTENTS"].split("=")[1].split(","))
+        info = s.display.run("xwininfo", "-id", str(box))
+        outer = int(re.search(r"Width:\s+(\d+)", info).group(1)) + left + right
+        needed = title_width(TITLE) + 6 * bar
+        check(outer >= needed, f"the box is {outer} pixels wide with its frame; its caption "
+                               f"needs {needed}")
+
+        s.display.xdotool("windowminimize", str(box))
+
+        def both_shown():
+            return all("IsViewable" in s.display.run("xwininfo", "-id", str(w))
+                       for w in (box, s.window))
+
+        wait_until(both_shown, "the box and its window to come back")
+        s.display.focus(box)
+        s.display.key("Return")
+        s.display.wait_gone(box, ere(TITLE))
+        check(s.program.running(), "the program ended with the box")
+
+
+def last_resort_box_has_no_owner(program_path):
+    """The program without its stored description: the last resort's box,
+    captioned Anwendungsfehler, is a dialog box of no window; after it the
+    program ends with exit code 1, its window never shown."""
+    program = os.path.join(os.path.dirname(program_path), "protokolltest_without_description")
+    with Display(window_manager=True) as display:
+        with Program(program, display.env(LC_ALL=LOCALE)) as run:
+            box = display.find_window("^Anwendungsfehler$")
+            props = xprop(display, box, "WM_TRANSIENT_FOR", "_NET_WM_WINDOW_TYPE")
+            check("not found" in props["WM_TRANSIENT_FOR"],
+                  f"the box has an owner: {props['WM_TRANSIENT_FOR']}")
+            check(props["_NET_WM_WINDOW_TYPE"].endswith("= _NET_WM_WINDOW_TYPE_DIALOG"),
+                  props["_NET_WM_WINDOW_TYPE"])
+            check(display.visible_windows(ere(CAPTION)) == [], "the test window showed")
+            display.focus(box)
+            display.key("Return")
+            code, _, err = run.exit_code()
+            check(code == 1, f"exit code {code} after the last resort; stderr: {err!r}")
 
 
 def first_press_creates_log(program_path):
@@ -392,6 +487,9 @@ def no_display_says_how_to_get_one(program_path):
 
 SCENARIOS = {function.__name__: function for function in (
     window_shows_program_icon,
+    window_is_named_after_program,
+    message_box_is_dialog_of_window,
+    last_resort_box_has_no_owner,
     first_press_creates_log,
     next_press_appends,
     full_log_becomes_backup,

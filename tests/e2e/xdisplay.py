@@ -45,10 +45,13 @@ def wait_until(predicate, what, timeout=TIMEOUT):
 
 
 class Display:
-    """An Xvfb server; with window_manager=True, openbox runs on it too."""
+    """An Xvfb server; with window_manager=True, openbox runs on it too. With
+    dpi, the desktop asks programs for that resolution (Xft.dpi), as a
+    desktop's font settings do."""
 
-    def __init__(self, window_manager=False):
+    def __init__(self, window_manager=False, dpi=None):
         self._window_manager = window_manager
+        self._dpi = dpi
         self._processes = []
         self.name = None
 
@@ -66,6 +69,9 @@ class Display:
             raise ScenarioFailure(f"no Xvfb server answered, the last on {self.name}")
         self._processes.append(server)
         bind_spare_keys(self.name)
+        if self._dpi is not None:
+            self.run("xprop", "-root", "-format", "RESOURCE_MANAGER", "8s", "-set",
+                     "RESOURCE_MANAGER", f"Xft.dpi:\t{self._dpi}\n")
         if self._window_manager:
             self._start_window_manager()
         return self

@@ -11,6 +11,7 @@
 #include "forms/toolkit.h"
 
 class Fl_RGB_Image;
+class Fl_Window;
 
 namespace forms {
 class TFont;
@@ -29,6 +30,10 @@ bool DisplayLost();
 // The resolution the desktop asks for (the Xft.dpi setting), else 96.
 int DesktopPixelsPerInch();
 
+// The face that stands for the sans-serif Windows faces ("MS Sans Serif");
+// FL_BOLD and FL_ITALIC may be added to it.
+Fl_Font SansSerifFace();
+
 struct FontChoice {
   Fl_Font face = FL_HELVETICA;
   Fl_Fontsize size = 11;
@@ -42,6 +47,9 @@ int LineHeight(const FontChoice& font);
 FontChoice MessageFont();
 
 std::unique_ptr<FormPeer> CreateFormPeer(TForm& form);
+// Shows `box` as a dialog box of `owner` (none: nullptr), without minimise
+// and maximise buttons.
+void ShowAsDialog(Fl_Window& box, const Fl_Window* owner);
 void ShowMessageBox(std::string_view caption, std::string_view text, MessageBoxKind kind);
 
 // The program's icon from its resource "MAINICON", or nullptr without one.

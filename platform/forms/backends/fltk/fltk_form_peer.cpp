@@ -57,6 +57,20 @@ void ApplyFont(Fl_Widget& widget, const FontChoice& font) {
   widget.labelcolor(font.color);
 }
 
+// A label: its text from the control's left edge, as Windows draws a static
+// control, where FLTK's boxes would keep 3 pixels free on either side.
+class LabelBox final : public Fl_Box {
+ public:
+  LabelBox(int x, int y, int w, int h) : Fl_Box(x, y, w, h) { box(FL_NO_BOX); }
+
+  void draw() override {
+    if (label() == nullptr) return;
+    fl_font(labelfont(), labelsize());
+    fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+    fl_draw(label(), x(), y(), w(), h(), FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
+  }
+};
+
 // A single-line edit box. It selects its whole text when the keyboard or the
 // program moves the focus to it, not when a click does or when its window
 // becomes active again; Enter does nothing.
@@ -194,9 +208,7 @@ class FltkFormPeer final : public FormPeer {
       widget = push;
       peer = std::make_unique<CaptionPeer>(push, false);
     } else {
-      auto* box = new Fl_Box(control.Left(), control.Top(), control.Width(), control.Height());
-      box->box(FL_NO_BOX);
-      box->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
+      auto* box = new LabelBox(control.Left(), control.Top(), control.Width(), control.Height());
       widget = box;
       peer = std::make_unique<CaptionPeer>(box, true);
     }
