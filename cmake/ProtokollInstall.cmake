@@ -25,3 +25,16 @@ install(FILES
   ${PROJECT_BINARY_DIR}/ProtokollConfig.cmake
   ${PROJECT_BINARY_DIR}/ProtokollConfigVersion.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Protokoll)
+
+# On a freedesktop.org desktop the test program's desktop entry and its icon in
+# the hicolor theme's sizes, so that menus and task bars show it by name and
+# icon (the program itself is installed with the package's files).
+get_property(protokolltest_desktop_entry GLOBAL PROPERTY PROTOKOLLTEST_DESKTOP_ENTRY)
+if(TARGET protokolltest AND protokolltest_desktop_entry)
+  get_property(protokolltest_icons GLOBAL PROPERTY PROTOKOLLTEST_ICONS)
+  install(FILES ${protokolltest_desktop_entry}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
+  install(DIRECTORY ${protokolltest_icons}/
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor COMPONENT program
+          FILES_MATCHING PATTERN "*/apps/*.png")
+endif()

@@ -10,6 +10,7 @@
 namespace {
 
 using forms::fltk::DecodeIcon;
+using forms::fltk::DecodeIconPictures;
 
 void Put16(std::string& out, unsigned value) {
   out += static_cast<char>(value & 0xFF);
@@ -122,6 +123,11 @@ TEST(IconDecoding, LooksUpPaletteColoursAndPicksTheLargestPicture) {
   ASSERT_TRUE(icon.has_value());
   EXPECT_EQ(icon->width, 3);
   EXPECT_EQ(icon->rgba, Rgba({0, 128, 255, 255, 255, 128, 0, 255, 0, 0, 0, 255}));
+
+  const auto pictures = DecodeIconPictures(IconFile({small, large}));
+  ASSERT_EQ(pictures.size(), 2u) << "every picture, in the file's order";
+  EXPECT_EQ(pictures[0].width, 1);
+  EXPECT_EQ(pictures[1].width, 3);
 }
 
 TEST(IconDecoding, GivesNothingForBytesThatAreNoIconOrAreCutShort) {

@@ -106,16 +106,26 @@ std::optional<IconPixels> DecodeBitmap(const Bytes& in, std::size_t at, std::siz
 
 // The file: a 6-byte directory header (0, 1, count), then 16 bytes an entry,
 // each naming its picture's size and where its bytes are.
-std::optional<IconPixels> DecodeIcon(std::string_view ico) {
+std::vector<IconPixels> DecodeIconPictures(std::string_view ico) {
   const Bytes in(ico);
-  if (!in.Has(0, 6) || in.U16(0) != 0 || in.U16(2) != 1) return std::nullopt;
+  std::vector<IconPixels> pictures;
+  if (!in.Has(0, 6) || in.U16(0) != 0 || in.U16(2) != 1) return pictures;
   const int count = in.U16(4);
-  std::optional<IconPixels> best;
   for (int i = 0; i < count; ++i) {
     const std::size_t entry = 6 + 16 * std::size_t(i);
-    if (!in.Has(entry, 16)) return best;
-    auto picture = DecodeBitmap(in, in.U32(entry + 12), in.U32(entry + 8));
-    if (picture && (!best || picture->width * picture->height > best->width * best->height)) {
+    if (!in.Has(entry, 16)) break;
+    if (auto picture = DecodeBitmap(in, in.U32(entry + 12), in.U32(entry + 8))) {
+      pictures.push_back(std::move(*picture));
+    }
+  }
+  return pictures;
+}
+
+std::optional<IconPixels> DecodeIcon(std::string_view ico) {
+  std::vector<IconPixels> pictures = DecodeIconPictures(ico);
+  std::optional<IconPixels> best;
+  for (IconPixels& picture : pictures) {
+    if (!best || picture.width * picture.height > best->width * best->height) {
       best = std::move(picture);
     }
   }

@@ -15,9 +15,12 @@ struct IconPixels {
   std::vector<std::uint8_t> rgba;  // rows from the top, 4 bytes a pixel
 };
 
-// The largest picture of the icon file, from its entries in the bitmap form
-// with 1, 4, 8, 24 or 32 bits a pixel. Nothing for malformed bytes or an icon
-// that holds only compressed (PNG) pictures.
+// The pictures of the icon file in its order, from its entries in the bitmap
+// form with 1, 4, 8, 24 or 32 bits a pixel; the others are left out. Empty for
+// malformed bytes or an icon that holds only compressed (PNG) pictures.
+std::vector<IconPixels> DecodeIconPictures(std::string_view ico);
+
+// The largest of them.
 std::optional<IconPixels> DecodeIcon(std::string_view ico);
 
 }  // namespace forms::fltk
