@@ -50,8 +50,26 @@ void WriteEntryLine(rtl::TextFile& file, std::string_view text) {
   rtl::InOutCheck();
 }
 
+// What one attempt at an entry came to: written, or a code to report. With
+// `again`, another writer changed the files between two steps (created the log,
+// or renamed it away), and the entry is decided anew from what lies on disk;
+// the code stands only when that keeps happening.
+struct Outcome {
+  std::int32_t code;
+  bool again = false;
+};
+constexpr std::int32_t kWritten = -1;
+constexpr int kAttempts = 16;
+
+// The result a file that another writer has just renamed or deleted gives.
+constexpr int kFileNotFound = 2;
+
 // A fresh log file: the header, the fixed entry, the entry, then the close.
-void WriteNewFile(rtl::TextFile& file, std::string_view fixed_entry, std::string_view text) {
+// The file gets its name only once the header and the fixed entry are in it,
+// so no other writer ever sees a log without its header, and a log that this
+// call fails to fill goes again with the exception.
+Outcome WriteNewFile(rtl::TextFile& file, const std::string& name, std::string_view fixed_entry,
+                     std::string_view text) {
   file.WriteLine(TProtokoll::kCreditLine);
   rtl::InOutCheck();
   for (const std::string_view line : kHeader) {
@@ -59,26 +77,101 @@ void WriteNewFile(rtl::TextFile& file, std::string_view fixed_entry, std::string
     rtl::InOutCheck();
   }
   WriteEntryLine(file, fixed_entry);
+  file.Publish(name);
+  if (const int result = rtl::IOResult(); result != 0) {
+    return {TProtokoll::kCreateFailed, result == rtl::kFileExists};
+  }
   WriteEntryLine(file, text);
   file.Close();
   rtl::InOutCheck();
+  return {kWritten};
 }
 
-constexpr std::int32_t kMeasured = -1;
+// Creates the log file `name` and writes it; code 1 when the file cannot be
+// created.
+Outcome StartLogFile(const std::string& name, std::string_view fixed_entry, std::string_view text) {
+  rtl::TextFile file;
+  file.Create(name);
+  if (const int result = rtl::IOResult(); result != 0) {
+    return {TProtokoll::kCreateFailed, result == rtl::kFileExists};
+  }
+  return WriteNewFile(file, name, fixed_entry, text);
+}
 
-// Opens the log file for its size and closes it again. Returns kMeasured, or the
-// code to report; the file is released before the report, so that a handler
-// may open it again.
-std::int32_t MeasureLogFile(const std::string& name, std::int64_t* size) {
+// Opens the log file for its size and closes it again. The file is released
+// before any report, so that a handler may open it again.
+Outcome MeasureLogFile(const std::string& name, std::int64_t* size) {
   rtl::BinaryFile file;
   file.Reset(name);
+  // A failed open's own result tells a file that went meanwhile; the size
+  // query of a file that did not open replaces it with 103.
+  const int open_result = file.IsOpen() ? 0 : rtl::IOResult();
   *size = file.Size();
   const int result = rtl::IOResult();
-  if (result == rtl::kFileNotOpen) return TProtokoll::kOpenFailed;
-  if (result != 0) return TProtokoll::kSizeFailed;
+  if (result == rtl::kFileNotOpen) return {TProtokoll::kOpenFailed, open_result == kFileNotFound};
+  if (result != 0) return {TProtokoll::kSizeFailed};
   file.Close();
   rtl::InOutCheck();
-  return kMeasured;
+  return {kWritten};
+}
+
+Outcome AppendEntry(const std::string& name, std::string_view text) {
+  rtl::TextFile file;
+  file.Append(name);
+  if (const int result = rtl::IOResult(); result != 0) {
+    return {TProtokoll::kAppendFailed, result == kFileNotFound};
+  }
+  WriteEntryLine(file, text);
+  file.Close();
+  rtl::InOutCheck();
+  return {kWritten};
+}
+
+// What an entry needs of the component's properties.
+struct Entry {
+  const std::string& log_name;
+  std::string_view text;
+  std::int32_t count;
+  const std::string& backupsuffix;
+};
+
+// The full log becomes the backup, under the log's lock: a writer that
+// measured the log before another one rotated it finds it small again, and
+// the backup that the other one made stays.
+Outcome Rotate(const Entry& entry) {
+  rtl::FileLock lock;
+  lock.Acquire(entry.log_name);
+  if (const int result = rtl::IOResult(); result != 0) {
+    return {TProtokoll::kOpenFailed, result == kFileNotFound};
+  }
+  if (lock.Size() < entry.count) return {TProtokoll::kOpenFailed, /*again=*/true};
+  // A suffix that gives the log file's own name would delete the log. Asked
+  // under the lock, while no writer renames either file.
+  const std::string backup_name = protokoll::BackupFileName(entry.log_name, entry.backupsuffix);
+  if (rtl::SameFileName(backup_name, entry.log_name)) return {TProtokoll::kRenameFailed};
+  if (rtl::FileExists(backup_name)) {
+    rtl::EraseFile(backup_name);
+    // A backup that went meanwhile needs no deleting.
+    if (const int result = rtl::IOResult(); result != 0 && result != kFileNotFound) {
+      return {TProtokoll::kDeleteFailed};
+    }
+  }
+  rtl::RenameFile(entry.log_name, backup_name);
+  if (rtl::IOResult() != 0) return {TProtokoll::kRenameFailed};
+  return StartLogFile(entry.log_name, kRotatedEntry, entry.text);
+}
+
+// One attempt: create, append or rotate, by what lies on disk now.
+Outcome TryWriteEntry(const Entry& entry) {
+  if (!rtl::FileExists(entry.log_name))
+    return StartLogFile(entry.log_name, kCreatedEntry, entry.text);
+
+  std::int64_t size = 0;
+  if (const Outcome measured = MeasureLogFile(entry.log_name, &size); measured.code != kWritten) {
+    return measured;
+  }
+  if (size < entry.count) return AppendEntry(entry.log_name, entry.text);
+  return Rotate(entry);
 }
 
 }  // namespace
@@ -144,46 +237,21 @@ void TProtokoll::SetText(std::string_view value) {
 }
 
 void TProtokoll::Report(std::int32_t code) const {
-  if (on_error_) on_error_(code);
+  // The handler may replace OnError or destroy this component: it runs from a
+  // copy of its own, and nothing touches the component after it.
+  if (!on_error_) return;
+  const TNotifyErrorEvent handler = on_error_;
+  handler(code);
 }
 
 void TProtokoll::WriteEntry() {
   if (!enabled_ || text_.empty()) return Report(kNotLogging);
   const std::string log_name = protokoll::LogFileName(path_, filename_);
-
-  if (!rtl::FileExists(log_name)) {
-    rtl::TextFile file;
-    file.Rewrite(log_name);
-    if (rtl::IOResult() != 0) return Report(kCreateFailed);
-    return WriteNewFile(file, kCreatedEntry, text_);
+  Outcome outcome{kWritten};
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    outcome = TryWriteEntry({log_name, text_, count_, backupsuffix_});
+    if (!outcome.again) break;
   }
-
-  std::int64_t size = 0;
-  if (const std::int32_t code = MeasureLogFile(log_name, &size); code != kMeasured) {
-    return Report(code);
-  }
-
-  if (size < count_) {
-    rtl::TextFile file;
-    file.Append(log_name);
-    if (rtl::IOResult() != 0) return Report(kAppendFailed);
-    WriteEntryLine(file, text_);
-    file.Close();
-    rtl::InOutCheck();
-    return;
-  }
-
-  // Rotate. A suffix that gives the log file's own name would delete the log.
-  const std::string backup_name = protokoll::BackupFileName(log_name, backupsuffix_);
-  if (rtl::SameFileName(backup_name, log_name)) return Report(kRenameFailed);
-  if (rtl::FileExists(backup_name)) {
-    rtl::EraseFile(backup_name);
-    if (rtl::IOResult() != 0) return Report(kDeleteFailed);
-  }
-  rtl::RenameFile(log_name, backup_name);
-  if (rtl::IOResult() != 0) return Report(kRenameFailed);
-  rtl::TextFile file;
-  file.Rewrite(log_name);
-  if (rtl::IOResult() != 0) return Report(kCreateFailed);
-  WriteNewFile(file, kRotatedEntry, text_);
+  // Every file is closed and every lock released by now.
+  if (outcome.code != kWritten) Report(outcome.code);
 }

@@ -1,20 +1,31 @@
-// Two processes appending to one log at once, each with a component of its
-// own: every line arrives whole, and none is lost.
+// Several processes and threads writing one log at once, each with a
+// component of its own: every line arrives whole, no entry that was written
+// without a code is lost but by the single backup itself, every backup is a
+// full former log with its header, and nobody is told of a fault that is only
+// another writer's rotation.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_process.h"
+#include "kept_deletions_file_system.h"
+#include "log_census.h"
 #include "log_test.h"
 #include "protokoll/protokoll.h"
+#include "scoped_file_system.h"
 #include "temp_dir.h"
 
 namespace protokoll_test {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kEntriesEach = 3000;
 
@@ -64,6 +75,99 @@ TEST_F(ConcurrentWriters, EveryLineOfBothProcessesArrivesWhole) {
   }
   EXPECT_EQ(next['A'], kEntriesEach);
   EXPECT_EQ(next['B'], kEntriesEach);
+}
+
+// Several writers rotating one log. Count 1024 makes a rotation every few
+// entries, so rotations of different writers meet all the time.
+class SeveralWriters : public LogTest {
+ protected:
+  static constexpr int kWriters = 4;
+  static constexpr int kEntries = 2000;
+  static constexpr std::int32_t kCount = 1024;
+
+  // One writer's entries; the codes it was told, "" for none.
+  std::string Write(int writer) const {
+    TProtokoll own(nullptr);
+    own.SetPath(dir_.Name());
+    own.SetCount(kCount);
+    std::string codes;
+    own.SetOnError([&](std::int32_t code) { codes += std::to_string(code) + " "; });
+    own.SetEnabled(true);
+    for (int i = 0; i < kEntries; ++i) own.SetText(WriterEntry(writer, i));
+    return codes;
+  }
+
+  void WriteInProcesses() {
+    std::vector<std::unique_ptr<ChildProcess>> children;
+    for (int w = 0; w < kWriters; ++w) {
+      children.push_back(std::make_unique<ChildProcess>([this, w] { return Write(w); }));
+    }
+    for (int w = 0; w < kWriters; ++w) {
+      const ChildResult result = children[w]->Wait();
+      EXPECT_TRUE(result.succeeded) << "writer " << w << ": " << result.output;
+      EXPECT_EQ(result.output, "") << "writer " << w << " was told codes";
+    }
+  }
+
+  void WriteInThreads() {
+    std::vector<std::string> codes(kWriters);
+    std::vector<std::thread> threads;
+    for (int w = 0; w < kWriters; ++w) {
+      threads.emplace_back([this, w, &codes] { codes[w] = Write(w); });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int w = 0; w < kWriters; ++w) EXPECT_EQ(codes[w], "") << "writer " << w;
+  }
+
+  // The log and its backup; with `kept`, the backups dropped on the way too.
+  LogCensus Census(const KeptDeletionsFileSystem* kept = nullptr) const {
+    LogCensus census;
+    if (kept) {
+      for (const auto& file : fs::directory_iterator(kept->Folder())) {
+        census.Read(file.path(), kCount, LogCensus::File::kBackup);
+      }
+    }
+    census.Read(BackupPath(), kCount, LogCensus::File::kBackup);
+    census.Read(LogPath(), kCount, LogCensus::File::kLog);
+    return census;
+  }
+
+  // Every entry of every writer is there, once.
+  static void ExpectEveryEntry(const LogCensus& census) {
+    EXPECT_EQ(census.Faults(), std::vector<std::string>{});
+    for (int w = 0; w < kWriters; ++w) {
+      EXPECT_EQ(census.Lost(w, kEntries, /*all_kept=*/true), 0) << "writer " << w;
+    }
+    EXPECT_EQ(census.Duplicates(), 0);
+  }
+
+  // The clock of the fixture counts its readings, which threads must not share.
+  ScopedClock system_clock_{nullptr};
+};
+
+TEST_F(SeveralWriters, ProcessesKeepEveryEntryAndEveryBackupIsAFullFormerLog) {
+  KeptDeletionsFileSystem kept(dir_ / "dropped");
+  ScopedFileSystem installed(&kept);
+  WriteInProcesses();
+  ExpectEveryEntry(Census(&kept));
+}
+
+TEST_F(SeveralWriters, ThreadsKeepEveryEntryAndEveryBackupIsAFullFormerLog) {
+  KeptDeletionsFileSystem kept(dir_ / "dropped");
+  ScopedFileSystem installed(&kept);
+  WriteInThreads();
+  ExpectEveryEntry(Census(&kept));
+}
+
+TEST_F(SeveralWriters, WithRealDeletesOnlyTheSingleBackupRuleTakesEntries) {
+  // Without the kept backups, what went with them is not known; but after a
+  // writer's first entry still there, every later one of it is.
+  WriteInProcesses();
+  const LogCensus census = Census();
+  EXPECT_EQ(census.Faults(), std::vector<std::string>{});
+  for (int w = 0; w < kWriters; ++w) EXPECT_EQ(census.Lost(w, kEntries), 0) << "writer " << w;
+  EXPECT_EQ(census.Duplicates(), 0);
+  EXPECT_EQ(ListDirectory(dir_.Path()), "PROTOKOL.BAK PROTOKOL.TXT");
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ std::vector<Row> Table() {
   std::vector<Row> rows = {
       // No log: create it.
       Code(Way::kCreate, kCreate, 1, kAccessDenied, TProtokoll::kCreateFailed, L::kNone, B::kNone),
-      Raises(Way::kCreate, kWrite, 1, kAccessDenied, denied, L::kNewFile, 0, B::kNone),
+      Code(Way::kCreate, kPublish, 1, kAccessDenied, TProtokoll::kCreateFailed, L::kNone, B::kNone),
+      Raises(Way::kCreate, kWrite, 1, kAccessDenied, denied, L::kNone, 0, B::kNone),
       Raises(Way::kCreate, kClose, 1, kDiskFull, full, L::kNewFile, 7, B::kNone),
       // A log below Count: measure it, append.
       Code(Way::kAppend, kOpenExisting, 1, kAccessDenied, TProtokoll::kOpenFailed, L::kFormer,
@@ -104,24 +105,30 @@ std::vector<Row> Table() {
       Raises(Way::kAppend, kWrite, 1, kAccessDenied, denied, L::kFormer, 0, B::kNone),
       Raises(Way::kAppend, kClose, 2, kDiskFull, full, L::kFormerAndEntry, 0, B::kNone),
   };
+  // A new file takes its name once its header and fixed entry are in it:
+  // failing before, it leaves no log behind.
+  auto new_file_after_write = [](std::size_t line) { return line <= 6 ? L::kNone : L::kNewFile; };
   for (std::size_t line = 1; line <= 7; ++line) {
-    rows.push_back(
-        Raises(Way::kCreate, kWrite, line, kDiskFull, full, L::kNewFile, line - 1, B::kNone));
+    rows.push_back(Raises(Way::kCreate, kWrite, line, kDiskFull, full, new_file_after_write(line),
+                          line - 1, B::kNone));
   }
   // A full log: measure it, delete the old backup, rename, create anew.
   for (const Way way : {Way::kRotate, Way::kRotateWithoutBackup}) {
     const B old = way == Way::kRotate ? B::kFormerBackup : B::kNone;
     rows.push_back(
         Code(way, kOpenExisting, 1, kAccessDenied, TProtokoll::kOpenFailed, L::kFormer, old));
+    rows.push_back(Code(way, kLock, 1, kAccessDenied, TProtokoll::kOpenFailed, L::kFormer, old));
     rows.push_back(Code(way, kSize, 1, kAccessDenied, TProtokoll::kSizeFailed, L::kFormer, old));
     rows.push_back(Raises(way, kClose, 1, kAccessDenied, denied, L::kFormer, 0, old));
     rows.push_back(
         Code(way, kRename, 1, kAccessDenied, TProtokoll::kRenameFailed, L::kFormer, B::kNone));
     rows.push_back(
         Code(way, kCreate, 1, kAccessDenied, TProtokoll::kCreateFailed, L::kNone, B::kFormerLog));
+    rows.push_back(
+        Code(way, kPublish, 1, kAccessDenied, TProtokoll::kCreateFailed, L::kNone, B::kFormerLog));
     for (std::size_t line = 1; line <= 7; ++line) {
-      rows.push_back(
-          Raises(way, kWrite, line, kDiskFull, full, L::kNewFile, line - 1, B::kFormerLog));
+      rows.push_back(Raises(way, kWrite, line, kDiskFull, full, new_file_after_write(line),
+                            line - 1, B::kFormerLog));
     }
     rows.push_back(Raises(way, kClose, 2, kDiskFull, full, L::kNewFile, 7, B::kFormerLog));
   }
@@ -252,21 +259,23 @@ INSTANTIATE_TEST_SUITE_P(Table, FailedOperation,
 // the row for that operation says.
 TEST_F(FaultInjection, TheTableFailsEveryOperationOfEveryWay) {
   using enum FileOp;
-  const std::vector<FileOp> seven_writes(7, kWrite);
-  auto with_writes = [&](std::vector<FileOp> before, std::vector<FileOp> after) {
-    before.insert(before.end(), seven_writes.begin(), seven_writes.end());
+  // A new file: six lines, its name, the entry.
+  const std::vector<FileOp> new_file = {kWrite, kWrite,   kWrite, kWrite, kWrite,
+                                        kWrite, kPublish, kWrite, kClose};
+  auto with_new_file = [&](std::vector<FileOp> before, std::vector<FileOp> after) {
+    before.insert(before.end(), new_file.begin(), new_file.end());
     before.insert(before.end(), after.begin(), after.end());
     return before;
   };
   const std::vector<std::pair<Way, std::vector<FileOp>>> ways = {
-      {Way::kCreate, with_writes({kExists, kCreate}, {kClose})},
+      {Way::kCreate, with_new_file({kExists, kCreate}, {})},
       {Way::kAppend, {kExists, kOpenExisting, kSize, kClose, kOpenForAppend, kWrite, kClose}},
-      {Way::kRotate, with_writes({kExists, kOpenExisting, kSize, kClose, kSameFileName, kExists,
-                                  kDelete, kRename, kCreate},
-                                 {kClose})},
-      {Way::kRotateWithoutBackup, with_writes({kExists, kOpenExisting, kSize, kClose, kSameFileName,
-                                               kExists, kRename, kCreate},
-                                              {kClose})},
+      {Way::kRotate, with_new_file({kExists, kOpenExisting, kSize, kClose, kLock, kSameFileName,
+                                    kExists, kDelete, kRename, kCreate},
+                                   {kUnlock})},
+      {Way::kRotateWithoutBackup, with_new_file({kExists, kOpenExisting, kSize, kClose, kLock,
+                                                 kSameFileName, kExists, kRename, kCreate},
+                                                {kUnlock})},
   };
   const std::vector<Row> table = Table();
 
@@ -278,7 +287,7 @@ TEST_F(FaultInjection, TheTableFailsEveryOperationOfEveryWay) {
     ASSERT_TRUE(codes_.empty());
 
     std::size_t n = 0;
-    std::vector<std::size_t> seen(16, 0);
+    std::vector<std::size_t> seen(32, 0);
     for (const FileOp op : operations) {
       const std::size_t nth = ++seen[static_cast<std::size_t>(op)];
       if (!CanFail(op)) continue;

@@ -1,6 +1,7 @@
 // A full disk: the write of a line fails, EInOutError leaves the assignment
-// of Text with "I/O-Fehler 112", no code is reported, and the file keeps what
-// reached it.
+// of Text with "I/O-Fehler 112", no code is reported, and the file keeps its
+// whole lines only: once there is room again, the next entry is a line of its
+// own, and a log that could not take its header is started afresh.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -60,7 +61,7 @@ class SmallDisk : public LogTest {
   std::unique_ptr<SmallTmpfs> disk_;  // unmounted before the directory goes
 };
 
-TEST_F(SmallDisk, AppendingUntilFullKeepsEveryByteThatReachedTheFile) {
+TEST_F(SmallDisk, AFailedLineLeavesNothingOfItselfAndTheNextEntryStandsAlone) {
   log_.SetCount(INT32_MAX);
   log_.SetText("Anfang");
   FillUp(mount_point_ / "FUELLER");
@@ -68,40 +69,53 @@ TEST_F(SmallDisk, AppendingUntilFullKeepsEveryByteThatReachedTheFile) {
   std::string expected = Joined(NewLogLines(kCreated, "Anfang"));
   std::string message;
   int error = -1;
-  std::size_t before_failure = 0;
   for (int i = 0; i < 10000 && error < 0; ++i) {
     const std::string text = "Eintrag " + std::to_string(i);
-    before_failure = expected.size();
-    expected += EntryLine(text) + "\r\n";
     error = RaisedError(log_, text, &message);
+    if (error < 0) expected += EntryLine(text) + "\r\n";
   }
 
   ASSERT_EQ(error, 112) << "the disk never filled";
   EXPECT_EQ(message, "I/O-Fehler 112");
   EXPECT_TRUE(codes_.empty());
-  const std::string kept = ReadBytes(DiskLog());
-  EXPECT_GE(kept.size(), before_failure);  // every earlier line whole
-  EXPECT_LT(kept.size(), expected.size());
-  // The failing line filled the file's last page as far as it went.
-  const std::size_t page = disk_->BlockSize();
-  ASSERT_GT(page, 0u);
-  EXPECT_EQ(kept.size(), (before_failure / page + 1) * page);
-  EXPECT_EQ(kept, expected.substr(0, kept.size()));  // and nothing but what was written
+  // The failing line filled the file's last page before it failed, and went.
+  EXPECT_EQ(ReadBytes(DiskLog()), expected);
+
+  fs::remove(mount_point_ / "FUELLER");
+  EXPECT_EQ(RaisedError(log_, "wieder Platz", &message), -1);
+  EXPECT_EQ(ReadBytes(DiskLog()), expected + EntryLine("wieder Platz") + "\r\n");
 }
 
-TEST_F(SmallDisk, CreatingOnAFullDiskLeavesTheEmptyFile) {
+TEST_F(SmallDisk, ALogThatCannotTakeItsHeaderIsNotLeftBehind) {
   FillUp(mount_point_ / "FUELLER");
 
   std::string message;
   EXPECT_EQ(RaisedError(log_, "kein Platz", &message), 112);
   EXPECT_EQ(message, "I/O-Fehler 112");
   EXPECT_TRUE(codes_.empty());
-  ASSERT_TRUE(fs::exists(DiskLog()));
-  EXPECT_EQ(fs::file_size(DiskLog()), 0u);
+  EXPECT_FALSE(fs::exists(DiskLog()));
 
-  // The next entry takes the empty file over and fails the same way.
-  EXPECT_EQ(RaisedError(log_, "wieder kein Platz", &message), 112);
-  EXPECT_EQ(fs::file_size(DiskLog()), 0u);
+  // Once there is room again, the next entry starts the log with its header.
+  fs::remove(mount_point_ / "FUELLER");
+  EXPECT_EQ(RaisedError(log_, "wieder Platz", &message), -1);
+  EXPECT_EQ(ReadBytes(DiskLog()), Joined(NewLogLines(kCreated, "wieder Platz")));
+}
+
+TEST_F(SmallDisk, ARotationOnAFullDiskKeepsTheFormerLogAsTheBackup) {
+  log_.SetCount(1024);
+  const std::string full = ForeignContent(1100);
+  WriteBytes(DiskLog(), full);
+  FillUp(mount_point_ / "FUELLER");
+
+  std::string message;
+  EXPECT_EQ(RaisedError(log_, "kein Platz", &message), 112);
+  EXPECT_EQ(ReadBytes(mount_point_ / "PROTOKOL.BAK"), full);
+  EXPECT_FALSE(fs::exists(DiskLog()));
+
+  fs::remove(mount_point_ / "FUELLER");
+  EXPECT_EQ(RaisedError(log_, "wieder Platz", &message), -1);
+  EXPECT_EQ(ReadBytes(DiskLog()), Joined(NewLogLines(kCreated, "wieder Platz")));
+  EXPECT_EQ(ReadBytes(mount_point_ / "PROTOKOL.BAK"), full);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using protokoll_test::ListDirectory;
 using protokoll_test::ReadBytes;
 using protokoll_test::WriteBytes;
 using rtl::BinaryFile;
@@ -114,13 +115,15 @@ TEST_F(FileRecords, WriteLineWritesTextAndCrLfInOneWrite) {
   const std::string name = (dir_ / "LOG.TXT").string();
 
   TextFile file;
-  file.Rewrite(name);
+  file.Create(name);
   ASSERT_EQ(IOResult(), 0);
   file.WriteLine(
       "Gr\xFC\xDF"
       "e 1");  // Windows-1252 bytes go out unchanged
   EXPECT_EQ(IOResult(), 0);
   file.WriteLine("");
+  EXPECT_EQ(IOResult(), 0);
+  file.Publish(name);
   EXPECT_EQ(IOResult(), 0);
   file.Close();
   EXPECT_EQ(IOResult(), 0);
@@ -133,21 +136,35 @@ TEST_F(FileRecords, WriteLineWritesTextAndCrLfInOneWrite) {
             "e 1\r\n\r\n");
 }
 
-TEST_F(FileRecords, RewriteCreatesAFileOrEmptiesAnExistingOne) {
-  for (const bool existed : {false, true}) {
-    SCOPED_TRACE(existed ? "existing file" : "no file");
-    const fs::path path = dir_.Path() / (existed ? "old.txt" : "new.txt");
-    if (existed) WriteBytes(path, std::string(5000, 'x'));
-
+TEST_F(FileRecords, ACreatedFileTakesItsNameWhenPublishedAndGoesWhenClosedBefore) {
+  const fs::path path = dir_.Path() / "new.txt";
+  for (const bool publish : {false, true}) {
+    SCOPED_TRACE(publish ? "published" : "closed unpublished");
     TextFile file;
-    file.Rewrite(path.string());
+    file.Create(path.string());
     ASSERT_EQ(IOResult(), 0);
-    EXPECT_EQ(fs::file_size(path), 0u);
     file.WriteLine("neu");
+    EXPECT_EQ(IOResult(), 0);
+    if (publish) {
+      file.Publish(path.string());
+      EXPECT_EQ(IOResult(), 0);
+    }
     file.Close();
     EXPECT_EQ(IOResult(), 0);
-    EXPECT_EQ(ReadBytes(path), "neu\r\n");
+    EXPECT_EQ(ReadBytes(path), publish ? "neu\r\n" : "");
+    EXPECT_EQ(fs::exists(path), publish);
   }
+  EXPECT_EQ(ListDirectory(dir_.Path()), "new.txt");
+}
+
+TEST_F(FileRecords, CreatingNeverEmptiesAFileThatExists) {
+  const fs::path path = dir_.Path() / "LOG.TXT";
+  WriteBytes(path, std::string(5000, 'x'));
+  TextFile file;
+  file.Create(path.string());
+  EXPECT_EQ(IOResult(), rtl::kFileExists);
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(ReadBytes(path), std::string(5000, 'x'));
 }
 
 TEST_F(FileRecords, AppendWritesAfterWhatTheFileHolds) {
@@ -235,7 +252,7 @@ TEST_F(FileRecords, RenameFileReportsAMissingFileOrDirectory) {
 }
 
 // Opening fails the same way on every system: the code is the Windows one.
-enum class Open { kReset, kRewrite, kAppend };
+enum class Open { kReset, kCreate, kAppend };
 
 struct OpenFailure {
   const char* what;
@@ -259,8 +276,8 @@ TEST_P(OpenFailures, LeaveTheCodeAndAClosedRecord) {
     case Open::kReset:
       binary.Reset(name);
       break;
-    case Open::kRewrite:
-      text.Rewrite(name);
+    case Open::kCreate:
+      text.Create(name);
       break;
     case Open::kAppend:
       text.Append(name);
@@ -275,8 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OpenFailure{"Reset of a missing file", Open::kReset, "missing", 2},
                       OpenFailure{"Reset in a missing directory", Open::kReset, "nodir/f", 3},
                       OpenFailure{"Reset of a directory", Open::kReset, "dir", 5},
-                      OpenFailure{"Rewrite in a missing directory", Open::kRewrite, "nodir/f", 3},
-                      OpenFailure{"Rewrite of a directory", Open::kRewrite, "dir", 5},
+                      OpenFailure{"Create in a missing directory", Open::kCreate, "nodir/f", 3},
+                      OpenFailure{"Create of a directory", Open::kCreate, "dir", 5},
                       OpenFailure{"Append in a missing directory", Open::kAppend, "nodir/f", 3},
                       OpenFailure{"Append to a directory", Open::kAppend, "dir", 5}));
 

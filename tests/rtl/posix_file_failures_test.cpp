@@ -43,7 +43,7 @@ TEST_F(PosixFileFailures, ASymlinkToAFullDeviceIsAFileWhoseWritesFailWith112) {
   ASSERT_TRUE(rtl::FileExists(link.string()));
 
   rtl::TextFile file;
-  file.Rewrite(link.string());
+  file.Append(link.string());
   ASSERT_EQ(IOResult(), 0);
   file.WriteLine("Eintrag");
   try {
@@ -70,7 +70,7 @@ TEST_F(PosixFileFailures, TooManyOpenFilesGives4) {
   const std::string existing = (dir_ / "LOG.TXT").string(), fresh = (dir_ / "NEW.TXT").string();
   const std::function<void(rtl::BinaryFile&, rtl::TextFile&)> opens[] = {
       [&](rtl::BinaryFile& binary, rtl::TextFile&) { binary.Reset(existing); },
-      [&](rtl::BinaryFile&, rtl::TextFile& text) { text.Rewrite(fresh); },
+      [&](rtl::BinaryFile&, rtl::TextFile& text) { text.Create(fresh); },
       [&](rtl::BinaryFile&, rtl::TextFile& text) { text.Append(existing); },
   };
   for (const auto& open : opens) {
@@ -98,14 +98,31 @@ TEST_F(PosixFileFailures, TooManyOpenFilesGives4) {
 TEST_F(PosixFileFailures, ANameThroughAFileGives3) {
   protokoll_test::WriteBytes(dir_.Path() / "file", "x");
   rtl::TextFile file;
-  file.Rewrite((dir_ / "file/LOG.TXT").string());
+  file.Create((dir_ / "file/LOG.TXT").string());
   EXPECT_EQ(IOResult(), 3);
 }
 
 TEST_F(PosixFileFailures, ANameTooLongGives206) {
   rtl::TextFile file;
-  file.Rewrite((dir_ / std::string(300, 'L')).string());
+  file.Create((dir_ / std::string(300, 'L')).string());
   EXPECT_EQ(IOResult(), 206);
+}
+
+TEST_F(PosixFileFailures, AFileThatAppearsWhileTheNewOneIsWrittenIsKept) {
+  // The new file is written unseen; another writer's file that took the name
+  // meanwhile stays as it is, and publishing fails with 80.
+  const fs::path path = dir_.Path() / "LOG.TXT";
+  rtl::TextFile file;
+  file.Create(path.string());
+  ASSERT_EQ(IOResult(), 0);
+  file.WriteLine("neu");
+  EXPECT_FALSE(fs::exists(path));
+  protokoll_test::WriteBytes(path, "von einem anderen\r\n");
+  file.Publish(path.string());
+  EXPECT_EQ(IOResult(), rtl::kFileExists);
+  file.Close();
+  EXPECT_EQ(protokoll_test::ReadBytes(path), "von einem anderen\r\n");
+  EXPECT_EQ(protokoll_test::ListDirectory(dir_.Path()), "LOG.TXT");
 }
 
 }  // namespace

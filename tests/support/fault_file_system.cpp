@@ -26,12 +26,18 @@ std::string_view FileOpName(FileOp op) {
       return "Rename";
     case FileOp::kSameFileName:
       return "SameFileName";
+    case FileOp::kPublish:
+      return "Publish";
+    case FileOp::kLock:
+      return "Lock";
+    case FileOp::kUnlock:
+      return "Unlock";
   }
   return "?";
 }
 
 bool CanFail(FileOp op) {
-  return op != FileOp::kExists && op != FileOp::kSameFileName;
+  return op != FileOp::kExists && op != FileOp::kSameFileName && op != FileOp::kUnlock;
 }
 
 void FaultFileSystem::FailNth(std::size_t n, int error, bool persistent) {
@@ -124,6 +130,24 @@ int FaultFileSystem::Rename(std::string_view old_name, std::string_view new_name
 bool FaultFileSystem::SameFileName(std::string_view a, std::string_view b) {
   Enter(FileOp::kSameFileName);
   return inner_.SameFileName(a, b);
+}
+
+int FaultFileSystem::Publish(rtl::FileHandle file, std::string_view name) {
+  if (const auto error = Enter(FileOp::kPublish)) return *error;
+  return inner_.Publish(file, name);
+}
+
+int FaultFileSystem::Lock(std::string_view name, rtl::FileHandle* lock, std::int64_t* size) {
+  if (const auto error = Enter(FileOp::kLock)) {
+    *lock = rtl::kNoFile;
+    return *error;
+  }
+  return inner_.Lock(name, lock, size);
+}
+
+void FaultFileSystem::Unlock(rtl::FileHandle lock) {
+  Enter(FileOp::kUnlock);
+  inner_.Unlock(lock);
 }
 
 }  // namespace protokoll_test

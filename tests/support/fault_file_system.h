@@ -9,8 +9,8 @@
 //
 // A failed open or create opens nothing; a failed size query, write, delete or
 // rename changes nothing on disk; a failed close still releases the file, as
-// the interface promises. Exists and SameFileName answer a question and leave
-// no result: they are logged but never failed, and not counted for FailNth.
+// the interface promises. Exists and SameFileName answer a question and Unlock
+// leaves no result: they are logged but never failed, and not counted for FailNth.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +35,9 @@ enum class FileOp {
   kDelete,
   kRename,
   kSameFileName,
+  kPublish,
+  kLock,
+  kUnlock,
 };
 
 std::string_view FileOpName(FileOp op);
@@ -69,6 +72,9 @@ class FaultFileSystem final : public rtl::FileSystem {
   int Delete(std::string_view name) override;
   int Rename(std::string_view old_name, std::string_view new_name) override;
   bool SameFileName(std::string_view a, std::string_view b) override;
+  int Publish(rtl::FileHandle file, std::string_view name) override;
+  int Lock(std::string_view name, rtl::FileHandle* lock, std::int64_t* size) override;
+  void Unlock(rtl::FileHandle lock) override;
 
  private:
   // Logs the operation; the error to fail it with, or nothing.

@@ -72,7 +72,7 @@ TEST_F(LogReadByAnotherProgram, ThatSharesWritingTakesEntriesButKeepsAFullLogFro
 }
 
 // Each open of the file records lets others read the file but not write it.
-enum class Open { kReset, kRewrite, kAppend };
+enum class Open { kReset, kCreate, kAppend };
 
 class OpenRecord : public ::testing::TestWithParam<Open> {
  protected:
@@ -81,15 +81,15 @@ class OpenRecord : public ::testing::TestWithParam<Open> {
 
 TEST_P(OpenRecord, LetsOthersReadButNotWrite) {
   const std::string name = (dir_ / "LOG.TXT").string();
-  WriteBytes(name, "inhalt\r\n");
+  if (GetParam() != Open::kCreate) WriteBytes(name, "inhalt\r\n");
   rtl::BinaryFile binary;
   rtl::TextFile text;
   switch (GetParam()) {
     case Open::kReset:
       binary.Reset(name);
       break;
-    case Open::kRewrite:
-      text.Rewrite(name);
+    case Open::kCreate:
+      text.Create(name);
       break;
     case Open::kAppend:
       text.Append(name);
@@ -112,12 +112,12 @@ TEST_P(OpenRecord, LetsOthersReadButNotWrite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32, OpenRecord,
-                         ::testing::Values(Open::kReset, Open::kRewrite, Open::kAppend),
+                         ::testing::Values(Open::kReset, Open::kCreate, Open::kAppend),
                          [](const ::testing::TestParamInfo<Open>& info) {
                            switch (info.param) {
                              case Open::kReset:
                                return "OpenedForItsSize";
-                             case Open::kRewrite:
+                             case Open::kCreate:
                                return "Created";
                              case Open::kAppend:
                                return "OpenedForAppending";

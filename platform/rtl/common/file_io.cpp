@@ -39,6 +39,22 @@ bool SameFileName(std::string_view a, std::string_view b) {
   return CurrentFileSystem().SameFileName(a, b);
 }
 
+FileLock::~FileLock() {
+  Release();
+}
+
+void FileLock::Acquire(std::string_view name) {
+  Release();
+  SetInOutResult(CurrentFileSystem().Lock(name, &handle_, &size_));
+  if (in_out_result != 0) handle_ = kNoFile;
+}
+
+void FileLock::Release() {
+  if (handle_ == kNoFile) return;
+  CurrentFileSystem().Unlock(handle_);
+  handle_ = kNoFile;
+}
+
 // Both records release a file still open when they go (after a failed size
 // query or a failed write); that close leaves no I/O result, as the failure
 // that led there has been reported already.
@@ -77,10 +93,18 @@ TextFile::~TextFile() {
   if (IsOpen()) CurrentFileSystem().Close(handle_);
 }
 
-void TextFile::Rewrite(std::string_view name) {
+void TextFile::Create(std::string_view name) {
   if (IsOpen()) Close();
   SetInOutResult(CurrentFileSystem().Create(name, &handle_));
   if (in_out_result != 0) handle_ = kNoFile;
+}
+
+void TextFile::Publish(std::string_view name) {
+  if (!IsOpen()) {
+    SetInOutResult(kFileNotOpen);
+    return;
+  }
+  SetInOutResult(CurrentFileSystem().Publish(handle_, name));
 }
 
 void TextFile::Append(std::string_view name) {

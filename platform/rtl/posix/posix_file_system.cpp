@@ -1,62 +1,93 @@
 // POSIX back end of the file system table.
 //
 // Implements: every operation of rtl::FileSystem on Linux with open, fstat,
-// write, close, unlink and renameat2. Names are mapped by PosixPathFromDosName;
-// results are Windows system error codes (posix_error_codes.cpp).
-// Lacks: Windows sharing modes (a POSIX file cannot be locked against other
-// writers by opening it), so "others may read only" is not enforced here; each
-// line goes to a descriptor opened with O_APPEND in one write, so concurrent
-// writers never tear each other's lines.
+// flock, write, ftruncate, close, linkat, unlink and renameat2. Names are mapped
+// by PosixPathFromDosName; results are Windows system error codes
+// (posix_error_codes.cpp).
+// Several writers: a new file is created unnamed (O_TMPFILE) and linked to its
+// name when published, so it appears with its header; appending takes a shared
+// flock and replacing (Lock) or deleting an exclusive one, so no writer appends
+// to a file while another renames or deletes it; each line goes to a
+// descriptor opened with O_APPEND in one write, so lines never tear.
+// Write protection: a file with no write permission bit at all is refused
+// with 5 to every caller, root included, as a read-only file is on Windows.
+// Lacks: Windows sharing modes (others may write while we do; the locks above
+// order only the writers of this table). Where the file system has no
+// O_TMPFILE, a new file is created under its name at once, locked; a writer
+// killed while it writes the header then leaves that part behind.
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "posix_error_codes.h"
+#include "posix_file_identity.h"
 #include "posix_file_names.h"
 #include "rtl/file_system.h"
 
 namespace rtl {
 namespace {
 
-constexpr int kInvalidName = 123;  // ERROR_INVALID_NAME
+constexpr int kNotFound = 2;        // ERROR_FILE_NOT_FOUND
+constexpr int kAccessDenied = 5;    // ERROR_ACCESS_DENIED
+constexpr int kNotSameDevice = 17;  // ERROR_NOT_SAME_DEVICE
+constexpr int kInvalidName = 123;   // ERROR_INVALID_NAME
 
 int LastError() {
   return posix::WindowsErrorFromErrno(errno);
 }
 
-bool ParentIsDirectory(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return true;  // the current directory
-  const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
+bool IsDirectory(const std::string& path) {
   struct stat info;
-  return ::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string ParentOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The system answers ENOENT for a missing file and for a missing directory on
 // the way to it alike; Windows tells the two apart, and so does this layer:
 // "nodir/LOG.TXT" is 3 (ERROR_PATH_NOT_FOUND), "dir/missing" 2.
-int LastErrorFor(const std::string& path) {
-  const int error = errno;
-  if (error == ENOENT && !ParentIsDirectory(path)) return 3;
+int ErrorFor(int error, const std::string& path) {
+  if (error == ENOENT && !IsDirectory(ParentOf(path))) return 3;
   return posix::WindowsErrorFromErrno(error);
 }
 
+int LastErrorFor(const std::string& path) {
+  return ErrorFor(errno, path);
+}
+
 // A rename's ENOENT is the source's when the source is missing, else the target's.
-int LastRenameError(const std::string& from, const std::string& to) {
-  const int error = errno;
+int RenameError(int error, const std::string& from, const std::string& to) {
   struct stat info;
-  const std::string& missing = ::lstat(from.c_str(), &info) == 0 ? to : from;
-  errno = error;
-  return LastErrorFor(missing);
+  return ErrorFor(error, ::lstat(from.c_str(), &info) == 0 ? to : from);
 }
 
 // A name with a NUL byte would name a shorter, different file to the system.
 bool HasNul(std::string_view name) {
   return name.find('\0') != std::string_view::npos;
+}
+
+// No write permission bit at all: the POSIX form of the read-only attribute.
+bool IsWriteProtected(const struct stat& info) {
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Waits for a lock; a file system without locks leaves the writers unordered.
+void WaitForLock(int fd, int operation) {
+  while (::flock(fd, operation) != 0 && errno == EINTR) {
+  }
 }
 
 // The system path of a name. An entry names its log file in several calls in a
@@ -72,18 +103,61 @@ const std::string& MappedPath(std::string_view name) {
   return last_path;
 }
 
-int OpenFile(std::string_view name, int flags, FileHandle* file) {
-  *file = kNoFile;
-  if (HasNul(name)) return kInvalidName;
-  const std::string& path = MappedPath(name);
-  int fd;
+int Open(const std::string& path, int flags, int* fd) {
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  // Every open here asks for writing, which a directory refuses (EISDIR).
-  if (fd < 0) return LastErrorFor(path);
-  *file = fd;
-  return 0;
+    *fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (*fd < 0 && errno == EINTR);
+  return *fd < 0 ? LastErrorFor(path) : 0;
+}
+
+// The files created and not yet published, with what publishing them takes.
+class CreatedFiles {
+ public:
+  struct File {
+    int fd;
+    bool unnamed;      // O_TMPFILE: linked to its name when published
+    std::string path;  // otherwise already under its name, locked
+  };
+
+  void Add(File file) {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    files_.push_back(std::move(file));
+    count_.store(files_.size(), std::memory_order_relaxed);
+  }
+
+  // Takes the file out of the list; false when `fd` is not in it.
+  bool Take(int fd, File* file) {
+    if (count_.load(std::memory_order_relaxed) == 0) return false;  // the common case
+    const std::lock_guard<std::mutex> guard(mutex_);
+    const auto found =
+        std::find_if(files_.begin(), files_.end(), [fd](const File& f) { return f.fd == fd; });
+    if (found == files_.end()) return false;
+    *file = std::move(*found);
+    files_.erase(found);
+    count_.store(files_.size(), std::memory_order_relaxed);
+    return true;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<File> files_;
+  std::atomic<std::size_t> count_{0};
+};
+
+// A published name for an unnamed file: linkat through /proc, which needs no
+// privilege, or through the descriptor itself where /proc is missing.
+int LinkUnnamed(int fd, const std::string& path) {
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
+    if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  }
+  return errno;
+}
+
+// A taken name: a directory is refused as Windows refuses it, a file is 80.
+int TakenNameError(const std::string& path) {
+  return IsDirectory(path) ? kAccessDenied : kFileExists;
 }
 
 class PosixFileSystem final : public FileSystem {
@@ -95,47 +169,146 @@ class PosixFileSystem final : public FileSystem {
   }
 
   int OpenExisting(std::string_view name, FileHandle* file) override {
-    return OpenFile(name, O_RDWR, file);
+    *file = kNoFile;
+    if (HasNul(name)) return kInvalidName;
+    int fd;
+    if (const int error = Open(MappedPath(name), O_RDWR, &fd)) return error;
+    // The look at the permission bits measures the file as well; the size
+    // query that follows takes that measurement.
+    struct stat info;
+    const int error = ::fstat(fd, &info) != 0  ? LastError()
+                      : IsWriteProtected(info) ? kAccessDenied
+                                               : 0;
+    if (error != 0) {
+      ::close(fd);
+      return error;
+    }
+    measured_ = {fd, info.st_size};
+    *file = fd;
+    return 0;
   }
 
   int Size(FileHandle file, std::int64_t* size) override {
+    const int fd = static_cast<int>(file);
+    if (measured_.fd == fd) {
+      *size = measured_.size;
+      return 0;
+    }
     struct stat info;
-    if (::fstat(static_cast<int>(file), &info) != 0) return LastError();
+    if (::fstat(fd, &info) != 0) return LastError();
     *size = info.st_size;
     return 0;
   }
 
   int Create(std::string_view name, FileHandle* file) override {
-    return OpenFile(name, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, file);
+    *file = kNoFile;
+    if (HasNul(name)) return kInvalidName;
+    const std::string& path = MappedPath(name);
+    // A name that is taken, or that the system refuses, fails before anything
+    // is written for it.
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0) return TakenNameError(path);
+    if (errno != ENOENT) return LastErrorFor(path);
+    int fd = ::open(ParentOf(path).c_str(), O_TMPFILE | O_WRONLY | O_APPEND | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      created_.Add({fd, true, {}});
+    } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+      // No unnamed files here: the name is taken at once, and held locked.
+      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
+      if (fd < 0) return errno == EEXIST ? TakenNameError(path) : LastErrorFor(path);
+      WaitForLock(fd, LOCK_EX);
+      created_.Add({fd, false, path});
+    } else {
+      return LastErrorFor(path);
+    }
+    *file = fd;
+    return 0;
+  }
+
+  int Publish(FileHandle file, std::string_view name) override {
+    if (HasNul(name)) return kInvalidName;
+    const int fd = static_cast<int>(file);
+    CreatedFiles::File created;
+    if (!created_.Take(fd, &created) || !created.unnamed) return 0;  // under its name already
+    const std::string& path = MappedPath(name);
+    if (const int error = LinkUnnamed(fd, path)) {
+      created_.Add(created);  // still unpublished: it goes when closed
+      return error == EEXIST ? TakenNameError(path) : ErrorFor(error, path);
+    }
+    return 0;
   }
 
   int OpenForAppend(std::string_view name, FileHandle* file) override {
-    return OpenFile(name, O_RDWR | O_APPEND, file);
+    *file = kNoFile;
+    if (HasNul(name)) return kInvalidName;
+    int fd;
+    if (const int error = Open(MappedPath(name), O_RDWR | O_APPEND, &fd)) return error;
+    // Waits while a writer renames or deletes the file; one that is gone by
+    // then takes no entry.
+    WaitForLock(fd, LOCK_SH);
+    struct stat info;
+    int error = 0;
+    if (::fstat(fd, &info) != 0) {
+      error = LastError();
+    } else if (info.st_nlink == 0) {
+      error = kNotFound;
+    } else if (IsWriteProtected(info)) {
+      error = kAccessDenied;
+    }
+    if (error != 0) {
+      ::close(fd);
+      return error;
+    }
+    *file = fd;
+    return 0;
   }
 
   int Write(FileHandle file, std::string_view bytes) override {
     // One write for the whole line; only a short write (a nearly full disk)
-    // is continued, so the file keeps what reached it.
-    while (!bytes.empty()) {
-      const ssize_t written = ::write(static_cast<int>(file), bytes.data(), bytes.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        return LastError();
+    // is continued.
+    const int fd = static_cast<int>(file);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (written >= 0) {
+        done += static_cast<std::size_t>(written);
+      } else if (errno != EINTR) {
+        const int error = LastError();
+        RemovePartialWrite(fd, done);
+        return error;
       }
-      bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return 0;
   }
 
   int Close(FileHandle file) override {
+    const int fd = static_cast<int>(file);
+    if (measured_.fd == fd) measured_ = {};
+    CreatedFiles::File created;
+    // A named file that was never published goes while it is still locked.
+    if (created_.Take(fd, &created) && !created.unnamed) ::unlink(created.path.c_str());
     // The descriptor is released even when close reports an error; retrying
     // after EINTR could close a descriptor another thread has just received.
-    return ::close(static_cast<int>(file)) == 0 || errno == EINTR ? 0 : LastError();
+    return ::close(fd) == 0 || errno == EINTR ? 0 : LastError();
   }
 
   int Delete(std::string_view name) override {
     if (HasNul(name)) return kInvalidName;
-    const std::string& path = MappedPath(name);
+    const std::string path = MappedPath(name);
+    struct stat info;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      // Writers still appending to the file finish first.
+      WaitForLock(fd, LOCK_EX);
+      const bool measured = ::fstat(fd, &info) == 0;
+      int error = measured && IsWriteProtected(info) ? kAccessDenied : 0;
+      if (error == 0 && ::unlink(path.c_str()) != 0) error = LastErrorFor(path);
+      ::close(fd);
+      return error;
+    }
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && IsWriteProtected(info)) {
+      return kAccessDenied;
+    }
     return ::unlink(path.c_str()) == 0 ? 0 : LastErrorFor(path);
   }
 
@@ -143,23 +316,76 @@ class PosixFileSystem final : public FileSystem {
     if (HasNul(old_name) || HasNul(new_name)) return kInvalidName;
     const std::string from = posix::PosixPathFromDosName(old_name);
     const std::string to = posix::PosixPathFromDosName(new_name);
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return LastRenameError(from, to);
-    // The file system refuses the flag: a hard link fails on a taken name,
-    // as the rename must.
-    if (::link(from.c_str(), to.c_str()) != 0) return LastRenameError(from, to);
+    int error = 0;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+      error = errno;
+      if (error == EINVAL || error == ENOSYS) error = LinkAndUnlink(from, to);
+    }
+    if (error == EXDEV) error = posix::MoveAcrossFileSystems(from, to);
+    return error == 0 ? 0 : RenameError(error, from, to);
+  }
+
+  bool SameFileName(std::string_view a, std::string_view b) override {
+    return posix::SameFile(posix::PosixPathFromDosName(a), posix::PosixPathFromDosName(b));
+  }
+
+  int Lock(std::string_view name, FileHandle* lock, std::int64_t* size) override {
+    *lock = kNoFile;
+    if (HasNul(name)) return kInvalidName;
+    const std::string path = MappedPath(name);
+    int fd;
+    if (const int error = Open(path, O_RDONLY | O_NONBLOCK, &fd)) return error;
+    WaitForLock(fd, LOCK_EX);
+    // The lock holds the file that was opened; the name must still name it.
+    struct stat held, named;
+    if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0 ||
+        held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+      ::close(fd);
+      return kNotFound;
+    }
+    *size = held.st_size;
+    *lock = fd;
+    return 0;
+  }
+
+  void Unlock(FileHandle lock) override { ::close(static_cast<int>(lock)); }
+
+ private:
+  // The file system refuses renameat2's flag: a hard link fails on a taken
+  // name, as the rename must. 0 or the errno.
+  static int LinkAndUnlink(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
     if (::unlink(from.c_str()) != 0) {
-      const int error = LastError();
+      const int error = errno;
       ::unlink(to.c_str());
       return error;
     }
     return 0;
   }
 
-  bool SameFileName(std::string_view a, std::string_view b) override {
-    return posix::PosixPathFromDosName(a) == posix::PosixPathFromDosName(b);
+  // After a failed write, the bytes of it that reached the file go again, so
+  // the next line starts on a line of its own. Only while they are still the
+  // file's end: under an exclusive lock, nobody appends meanwhile.
+  static void RemovePartialWrite(int fd, std::size_t done) {
+    if (done == 0) return;
+    WaitForLock(fd, LOCK_EX);
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    struct stat info;
+    if (end < static_cast<off_t>(done) || ::fstat(fd, &info) != 0 || info.st_size != end) return;
+    while (::ftruncate(fd, end - static_cast<off_t>(done)) != 0 && errno == EINTR) {
+    }
   }
+
+  // The file that OpenExisting opened last on this thread, as it measured it.
+  struct Measured {
+    int fd = -1;
+    std::int64_t size = 0;
+  };
+  static thread_local Measured measured_;
+  CreatedFiles created_;
 };
+
+thread_local PosixFileSystem::Measured PosixFileSystem::measured_;
 
 }  // namespace
 

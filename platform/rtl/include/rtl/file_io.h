@@ -31,8 +31,29 @@ bool FileExists(std::string_view name);
 void EraseFile(std::string_view name);
 // Gives a file a new name; fails when the new name is taken.
 void RenameFile(std::string_view old_name, std::string_view new_name);
-// Whether two names name the same file, as the file system compares them.
+// Whether two names name the same file, as the file system resolves them.
 bool SameFileName(std::string_view a, std::string_view b);
+
+// The lock a writer holds while it replaces a file (see FileSystem::Lock).
+// Released on destruction.
+class FileLock {
+ public:
+  FileLock() = default;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+
+  // Waits for the lock of the file `name` and measures the file under it;
+  // 2 in the last I/O result when the file is gone by then.
+  void Acquire(std::string_view name);
+  // The file's size, measured under the lock.
+  std::int64_t Size() const { return size_; }
+  void Release();
+
+ private:
+  FileHandle handle_ = kNoFile;
+  std::int64_t size_ = -1;
+};
 
 // A file of single bytes, opened to be measured. Closes on destruction.
 class BinaryFile {
@@ -63,8 +84,11 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile();
 
-  // Creates the file, or empties an existing one.
-  void Rewrite(std::string_view name);
+  // Creates a new file that no other writer sees before Publish; closed
+  // unpublished, it is gone again. Never empties an existing file.
+  void Create(std::string_view name);
+  // Gives the created file its name: 80 when a file of that name exists by now.
+  void Publish(std::string_view name);
   // Opens an existing file to write at its end.
   void Append(std::string_view name);
   // Writes the bytes of `text` and CR LF.

@@ -1,0 +1,48 @@
+// A file system that passes every operation on to another one, the system's
+// unless told otherwise: the base of the test file systems that change or
+// watch one operation and leave the rest as they are.
+#pragma once
+
+#include "rtl/file_system.h"
+
+namespace protokoll_test {
+
+class ForwardingFileSystem : public rtl::FileSystem {
+ public:
+  explicit ForwardingFileSystem(rtl::FileSystem& inner = rtl::SystemFileSystem()) : inner_(inner) {}
+
+  bool Exists(std::string_view name) override { return inner_.Exists(name); }
+  int OpenExisting(std::string_view name, rtl::FileHandle* file) override {
+    return inner_.OpenExisting(name, file);
+  }
+  int Size(rtl::FileHandle file, std::int64_t* size) override { return inner_.Size(file, size); }
+  int Create(std::string_view name, rtl::FileHandle* file) override {
+    return inner_.Create(name, file);
+  }
+  int Publish(rtl::FileHandle file, std::string_view name) override {
+    return inner_.Publish(file, name);
+  }
+  int OpenForAppend(std::string_view name, rtl::FileHandle* file) override {
+    return inner_.OpenForAppend(name, file);
+  }
+  int Write(rtl::FileHandle file, std::string_view bytes) override {
+    return inner_.Write(file, bytes);
+  }
+  int Close(rtl::FileHandle file) override { return inner_.Close(file); }
+  int Delete(std::string_view name) override { return inner_.Delete(name); }
+  int Rename(std::string_view old_name, std::string_view new_name) override {
+    return inner_.Rename(old_name, new_name);
+  }
+  bool SameFileName(std::string_view a, std::string_view b) override {
+    return inner_.SameFileName(a, b);
+  }
+  int Lock(std::string_view name, rtl::FileHandle* lock, std::int64_t* size) override {
+    return inner_.Lock(name, lock, size);
+  }
+  void Unlock(rtl::FileHandle lock) override { inner_.Unlock(lock); }
+
+ protected:
+  rtl::FileSystem& inner_;
+};
+
+}  // namespace protokoll_test

@@ -1,0 +1,98 @@
+#include "log_census.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+namespace protokoll_test {
+namespace {
+
+constexpr std::string_view kCreditLine =
+    "TProtokoll - Protokolldatei-Komponente aus dem Projekt Protokolltest";
+constexpr std::string_view kHeader[] = {
+    kCreditLine,
+    "--------------------------------------------------------------------------------",
+    " ",
+    " Datum    | Uhrzeit  | Event",
+    "----------|----------|----------------------------------------------------------",
+};
+constexpr std::string_view kCreated = "Protokolldatei erstellt";
+constexpr std::string_view kRotated = "Protokolldatei erstellt und alte umbenannt";
+
+// The text of an entry line " <date> | <time> | <text>"; false for any other line.
+bool EntryText(std::string_view line, std::string_view* text) {
+  if (line.empty() || line[0] != ' ') return false;
+  const std::size_t first = line.find(" | ");
+  if (first == std::string_view::npos) return false;
+  const std::size_t second = line.find(" | ", first + 3);
+  if (second == std::string_view::npos) return false;
+  *text = line.substr(second + 3);
+  return true;
+}
+
+}  // namespace
+
+std::string WriterEntry(int writer, int number) {
+  return "Schreiber " + std::to_string(writer) + " Eintrag " + std::to_string(number);
+}
+
+void LogCensus::Fault(const std::filesystem::path& path, std::size_t line,
+                      const std::string& what) {
+  faults_.push_back(path.filename().string() + " line " + std::to_string(line) + ": " + what);
+}
+
+void LogCensus::Read(const std::filesystem::path& path, std::int64_t count, File kind) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) return Fault(path, 0, "cannot be read");
+  if (kind == File::kBackup && static_cast<std::int64_t>(bytes.size()) < count) {
+    Fault(path, 0, "a backup of " + std::to_string(bytes.size()) + " bytes, below Count");
+  }
+  if (bytes.empty() || !bytes.ends_with("\r\n")) Fault(path, 0, "does not end with a whole line");
+
+  std::string_view rest = bytes;
+  for (std::size_t number = 1; !rest.empty(); ++number) {
+    const std::size_t end = rest.find("\r\n");
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
+    std::string_view text;
+    if (number <= std::size(kHeader)) {
+      if (line != kHeader[number - 1]) Fault(path, number, "not the header: " + std::string(line));
+    } else if (line == kCreditLine) {
+      Fault(path, number, "a second header");
+    } else if (!EntryText(line, &text)) {
+      Fault(path, number, "torn: " + std::string(line));
+    } else if (number == std::size(kHeader) + 1) {
+      if (text != kCreated && text != kRotated) Fault(path, number, "not the fixed entry");
+    } else {
+      int writer = -1, entry = -1, used = 0;
+      const std::string copy(text);
+      if (std::sscanf(copy.c_str(), "Schreiber %d Eintrag %d%n", &writer, &entry, &used) != 2 ||
+          used != static_cast<int>(copy.size())) {
+        Fault(path, number, "not a writer's entry: " + copy);
+      } else {
+        ++found_[writer][entry];
+      }
+    }
+  }
+}
+
+int LogCensus::Lost(int writer, int written, bool all_kept) const {
+  const auto found = found_.find(writer);
+  if (found == found_.end()) return all_kept ? written : 0;
+  const int first = all_kept ? 0 : found->second.begin()->first;
+  int lost = 0;
+  for (int entry = first; entry < written; ++entry) lost += found->second.count(entry) ? 0 : 1;
+  return lost;
+}
+
+int LogCensus::Duplicates() const {
+  int duplicates = 0;
+  for (const auto& [writer, entries] : found_) {
+    for (const auto& [entry, times] : entries) duplicates += times - 1;
+  }
+  return duplicates;
+}
+
+}  // namespace protokoll_test
