@@ -46,6 +46,13 @@ if(WIN32)
 else()
   # pkg-config, for builds without CMake:
   #   c++ -std=c++20 app.cpp $(pkg-config --cflags --libs protokoll)
+  # The paths in protokoll.pc start from its own folder, as the CMake package
+  # files do: cmake --install --prefix, given only at install time, and an
+  # unpacked .deb both find their headers and libraries.
+  file(RELATIVE_PATH PROTOKOLL_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
+       ${CMAKE_INSTALL_PREFIX})
+  string(REGEX REPLACE "/$" "" PROTOKOLL_PC_TO_PREFIX "${PROTOKOLL_PC_TO_PREFIX}")
+  file(RELATIVE_PATH PROTOKOLL_PC_INCLUDEDIR ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_INCLUDEDIR})
   configure_file(${PROJECT_SOURCE_DIR}/cmake/package/protokoll.pc.in
                  ${PROJECT_BINARY_DIR}/protokoll.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/protokoll.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

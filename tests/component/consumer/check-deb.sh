@@ -67,7 +67,7 @@ env -u DISPLAY "$root/usr/bin/protokolltest" 2>"$work/no-display.txt" || status=
   fail "without a display the program ended with $status and said: $(cat "$work/no-display.txt")"
 
 step "consumer with find_package"
-mkdir -p "$work/logs-find-package" "$work/logs-pkg-config"
+mkdir -p "$work/logs-find-package"
 "$cmake" -S "$consumer_dir" -B "$work/find-package" -DCMAKE_PREFIX_PATH="$root/usr" >/dev/null
 found=$(sed -n 's/^Protokoll_DIR:PATH=//p' "$work/find-package/CMakeCache.txt")
 [ "$found" = "$root/$libdir/cmake/Protokoll" ] ||
@@ -76,16 +76,7 @@ found=$(sed -n 's/^Protokoll_DIR:PATH=//p' "$work/find-package/CMakeCache.txt")
 "$work/find-package/consumer" "$work/logs-find-package"
 
 step "consumer with pkg-config"
-# The .pc names /usr as it will be installed; the sysroot puts the unpacked
-# tree in front of its paths, and the search looks at that tree alone.
-flags=$(PKG_CONFIG_LIBDIR="$root/$libdir/pkgconfig" PKG_CONFIG_SYSROOT_DIR="$root" \
-        pkg-config --cflags --libs protokoll)
-case "$flags" in *"-I$root/usr/include"*"-L$root/$libdir"*) ;;
-  *) fail "pkg-config gives '$flags', which does not point into the unpacked package" ;;
-esac
-# shellcheck disable=SC2086 # the flags are separate words
-c++ -std=c++20 "$consumer_dir/main.cpp" $flags -o "$work/pkg-config-consumer"
-"$work/pkg-config-consumer" "$work/logs-pkg-config"
+"$consumer_dir/pkg-config-consumer.sh" "$root/$libdir/pkgconfig" "$root" "$work/pkg-config"
 
 rm -rf "$work"
 step "the package is sound"

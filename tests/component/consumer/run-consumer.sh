@@ -3,7 +3,8 @@
 # shows, and runs it each time:
 #   run-consumer.sh CMAKE SOURCE_DIR WORK_DIR
 #   1. add_subdirectory of the checkout;
-#   2. cmake --install of the component into a prefix, then find_package.
+#   2. cmake --install of the component into a prefix, then find_package;
+#   3. the same prefix through pkg-config, the prefix given only at install time.
 set -euo pipefail
 
 cmake=$1
@@ -31,5 +32,9 @@ step "installed"
 "$cmake" --build "$work/installed" -j "$jobs" >/dev/null
 "$work/installed/consumer" "$work/logs-installed"
 
+step "installed, through pkg-config"
+"$consumer_dir/pkg-config-consumer.sh" "$(dirname "$(find "$work/prefix" -name protokoll.pc)")" \
+  "$work/prefix" "$work/pkg-config"
+
 rm -rf "$work"
-step "both ways work"
+step "all three ways work"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the consumer without CMake, with the flags that pkg-config gives for
+# the protokoll.pc in PC_DIR alone, checks that they point into ROOT, and runs
+# it with a log in WORK:
+#   pkg-config-consumer.sh PC_DIR ROOT WORK
+set -euo pipefail
+
+pc_dir=$1
+root=$2
+work=$3
+consumer_dir=$(cd "$(dirname "$0")" && pwd)
+
+flags=$(PKG_CONFIG_LIBDIR="$pc_dir" PKG_CONFIG_PATH='' pkg-config --cflags --libs protokoll)
+case "$flags" in *"-I$root/"*"-L$root/"*) ;;
+  *) echo "pkg-config gives '$flags', which does not point into $root" >&2; exit 1 ;;
+esac
+mkdir -p "$work/logs"
+# shellcheck disable=SC2086 # the flags are separate words
+c++ -std=c++20 "$consumer_dir/main.cpp" $flags -o "$work/consumer"
+"$work/consumer" "$work/logs"
