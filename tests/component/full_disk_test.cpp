@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "log_test.h"
 #include "protokoll/protokoll.h"
@@ -116,6 +117,37 @@ TEST_F(SmallDisk, ARotationOnAFullDiskKeepsTheFormerLogAsTheBackup) {
   EXPECT_EQ(RaisedError(log_, "wieder Platz", &message), -1);
   EXPECT_EQ(ReadBytes(DiskLog()), Joined(NewLogLines(kCreated, "wieder Platz")));
   EXPECT_EQ(ReadBytes(mount_point_ / "PROTOKOL.BAK"), full);
+}
+
+// The log dir\diskABC and the suffix "\BK" give the backup dir\disk\BK,
+// which lies on the small disk: a rename cannot reach it, a move can.
+class BackupOnAnotherDisk : public SmallDisk {
+ protected:
+  void SetUp() override {
+    SmallDisk::SetUp();
+    log_.SetPath(dir_.Name());
+    log_.SetFilename("diskABC");
+    log_.SetBackupsuffix("\\BK");
+    log_.SetCount(1024);
+    WriteBytes(dir_ / "diskABC", full_);
+  }
+
+  const std::string full_ = ForeignContent(1100);
+};
+
+TEST_F(BackupOnAnotherDisk, IsMovedThere) {
+  log_.SetText("gedreht");
+  EXPECT_TRUE(codes_.empty());
+  EXPECT_EQ(ReadBytes(mount_point_ / "BK"), full_);
+  EXPECT_EQ(ReadBytes(dir_ / "diskABC"), Joined(NewLogLines(kRotated, "gedreht")));
+}
+
+TEST_F(BackupOnAnotherDisk, ThatIsFullGivesCode4AndLeavesNoPartOfTheCopy) {
+  FillUp(mount_point_ / "FUELLER");
+  log_.SetText("nicht gedreht");
+  EXPECT_EQ(TakeCodes(), std::vector<std::int32_t>{TProtokoll::kRenameFailed});
+  EXPECT_EQ(ReadBytes(dir_ / "diskABC"), full_);
+  EXPECT_EQ(ListDirectory(mount_point_), "FUELLER");
 }
 
 }  // namespace

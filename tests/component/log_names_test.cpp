@@ -3,10 +3,12 @@
 // from inside their own directory.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "log_test.h"
 #include "protokoll/protokoll.h"
@@ -75,6 +77,67 @@ INSTANTIATE_TEST_SUITE_P(
                "LOGS/X.ALT"},
         // LOGS\X.LOG, relative without a drive
         Naming{"RelativeDirectory", "LOGS", "X.LOG", "BAK", "LOGS", "LOGS/X.LOG", "LOGS/X.BAK"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Names whose backup name is another spelling of the log's own name, or
+// another name of the very same file: the rotation would delete the log. It
+// reports code 4 instead, every time, and both names stay as they were.
+struct Alias {
+  const char* name;
+  std::string path;
+  std::string filename;
+  std::string suffix;
+  std::string log;  // relative to the directory
+  // Makes the backup name another name of the log's file; nothing to do when
+  // the names alone are the same.
+  void (*link)(const fs::path& log, const fs::path& backup);
+  std::string backup;
+
+  friend void PrintTo(const Alias& c, std::ostream* os) { *os << c.name; }
+};
+
+class AliasNames : public LogTest, public ::testing::WithParamInterface<Alias> {
+ protected:
+  ScopedCurrentDir in_dir_{dir_.Path()};
+};
+
+TEST_P(AliasNames, GiveCode4AndLeaveTheLog) {
+  const Alias& c = GetParam();
+  fs::create_directory(dir_ / "sub");
+  log_.SetPath(c.path);
+  log_.SetFilename(c.filename);
+  log_.SetBackupsuffix(c.suffix);
+  log_.SetCount(1024);
+  const std::string full = ForeignContent(1100);
+  WriteBytes(dir_ / c.log, full);
+  if (c.link) c.link(dir_ / c.log, dir_ / c.backup);
+  const std::string before = ListDirectory(dir_.Path());
+
+  log_.SetText("Eintrag");
+  log_.SetText("Eintrag");
+
+  EXPECT_EQ(TakeCodes(),
+            (std::vector<std::int32_t>{TProtokoll::kRenameFailed, TProtokoll::kRenameFailed}));
+  EXPECT_EQ(ReadBytes(dir_ / c.log), full);
+  EXPECT_EQ(ListDirectory(dir_.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Linux, AliasNames,
+    ::testing::Values(
+        // .\A and its backup name A
+        Alias{"DotPartInTheLogName", ".", "A", "A", "A", nullptr, "A"},
+        // C:\sub\\AB and its backup name C:\sub\AB
+        Alias{"RepeatedSeparator", "C:\\sub\\\\", "AB", "AB", "sub/AB", nullptr, "sub/AB"},
+        Alias{
+            "BackupHardLinkedToTheLog", "C:", "PROTOKOL.TXT", "BAK", "PROTOKOL.TXT",
+            [](const fs::path& log, const fs::path& backup) { fs::create_hard_link(log, backup); },
+            "PROTOKOL.BAK"},
+        Alias{"BackupASymbolicLinkToTheLog", "C:", "PROTOKOL.TXT", "BAK", "PROTOKOL.TXT",
+              [](const fs::path& log, const fs::path& backup) {
+                fs::create_symlink(log.filename(), backup);
+              },
+              "PROTOKOL.BAK"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

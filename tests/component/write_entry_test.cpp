@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "log_test.h"
@@ -282,6 +283,102 @@ TEST_F(RealFailures, AHandlerMaySwitchLoggingOnAndWrite) {
   EXPECT_EQ(TakeCodes(), Codes{TProtokoll::kNotLogging});
   EXPECT_EQ(ReadBytes(LogPath()), Joined(NewLogLines(kCreated, "spaet eingeschaltet")));
 }
+
+// What a handler may do to the component that reports to it, for codes that
+// come before any file is touched (0), after a failed create (1), and while
+// the full log is held for its rotation (4): the component touches nothing
+// after the handler, holds no file or lock while it runs, and every action
+// takes effect.
+struct HandlerAction {
+  const char* name;
+  // Runs inside the handler; `log` may be deleted and cleared.
+  void (*act)(TProtokoll*& log, const std::string& good_path, std::vector<std::string>* calls);
+  std::vector<std::string> calls;  // the calls the handlers recorded
+};
+
+enum class Situation { kLoggingOff, kMissingDirectory, kOwnNameAsBackup };
+
+class HandlerActions : public LogTest,
+                       public ::testing::WithParamInterface<std::tuple<HandlerAction, Situation>> {
+ protected:
+  ~HandlerActions() override { delete log_on_heap_; }
+
+  TProtokoll* log_on_heap_ = new TProtokoll(nullptr);
+};
+
+TEST_P(HandlerActions, TakeEffectAndLeaveNothingBehind) {
+  const auto& [action, situation] = GetParam();
+  TProtokoll*& log = log_on_heap_;
+  log->SetPath(dir_.Name());
+  log->SetEnabled(situation != Situation::kLoggingOff);
+  if (situation == Situation::kMissingDirectory) log->SetPath((dir_ / "fehlt").string());
+  if (situation == Situation::kOwnNameAsBackup) {
+    log->SetCount(1024);
+    log->SetFilename("AB.BAK");
+    WriteBytes(dir_ / "AB.BAK", ForeignContent(1100));
+  }
+  std::vector<std::string> calls;
+  const std::string good_path = (dir_ / "gut").string();
+  fs::create_directory(good_path);
+  log->SetOnError([&](std::int32_t) {
+    calls.push_back("erster");
+    if (calls.size() == 1) action.act(log, good_path, &calls);
+  });
+
+  log->SetText("Eintrag");
+  if (log) log->SetText("noch einer");
+
+  EXPECT_EQ(calls, action.calls);
+}
+
+std::vector<HandlerAction> HandlerActionTable() {
+  return {
+      {"ReplacesOnError",
+       [](TProtokoll*& log, const std::string&, std::vector<std::string>* calls) {
+         log->SetOnError([calls](std::int32_t) { calls->push_back("zweiter"); });
+       },
+       {"erster", "zweiter"}},
+      {"ClearsOnError",
+       [](TProtokoll*& log, const std::string&, std::vector<std::string>*) { log->SetOnError({}); },
+       {"erster"}},
+      {"AssignsTextAnew",
+       [](TProtokoll*& log, const std::string&, std::vector<std::string>*) {
+         log->SetText("im Handler");
+       },
+       {"erster", "erster", "erster"}},
+      {"DestroysTheComponent",
+       [](TProtokoll*& log, const std::string&, std::vector<std::string>*) {
+         delete log;
+         log = nullptr;
+       },
+       {"erster"}},
+      {"RepairsEveryPropertyAndWrites",
+       [](TProtokoll*& log, const std::string& good_path, std::vector<std::string>* calls) {
+         log->SetPath(good_path);
+         log->SetFilename("NEU.TXT");
+         log->SetBackupsuffix("ALT");
+         log->SetCount(5000);
+         log->SetLinelength(30);
+         log->SetEnabled(true);
+         log->SetOnError([calls](std::int32_t) { calls->push_back("zweiter"); });
+         log->SetText("im Handler");
+       },
+       {"erster"}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HandlerActions,
+                         ::testing::Combine(::testing::ValuesIn(HandlerActionTable()),
+                                            ::testing::Values(Situation::kLoggingOff,
+                                                              Situation::kMissingDirectory,
+                                                              Situation::kOwnNameAsBackup)),
+                         [](const auto& info) {
+                           const Situation situation = std::get<1>(info.param);
+                           return std::string(std::get<0>(info.param).name) +
+                                  (situation == Situation::kLoggingOff         ? "_Code0"
+                                   : situation == Situation::kMissingDirectory ? "_Code1"
+                                                                               : "_Code4");
+                         });
 
 // --- Lines and their times ------------------------------------------------
 

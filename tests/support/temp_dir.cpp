@@ -19,14 +19,23 @@ namespace protokoll_test {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
+namespace {
+
+fs::path ScratchRoot() {
 #ifdef _WIN32
   // The system's temporary folder: under Wine a test may run as a user of its
   // own, who can write there but not into the build tree.
-  const fs::path root = fs::temp_directory_path();
+  return fs::temp_directory_path();
 #else
-  const fs::path root = PROTOKOLL_TEST_SCRATCH_DIR;
+  return PROTOKOLL_TEST_SCRATCH_DIR;
 #endif
+}
+
+}  // namespace
+
+TempDir::TempDir() : TempDir(ScratchRoot()) {}
+
+TempDir::TempDir(const fs::path& root) {
   fs::create_directories(root);
   std::string pattern = (root / "t-XXXXXX").string();
 #ifdef _WIN32

@@ -12,7 +12,10 @@ namespace protokoll_test {
 
 class TempDir {
  public:
+  // In the tests' scratch space on the build tree's disk.
   TempDir();
+  // Under `root`: the system's temporary folder, say, which every user can reach.
+  explicit TempDir(const std::filesystem::path& root);
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   ~TempDir();
