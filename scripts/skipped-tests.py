@@ -43,6 +43,15 @@ def last_lines(output, count=3):
     return " / ".join(lines[-count:])
 
 
+def shown_name(test, gtest_case):
+    """The test's name; a GoogleTest case of a program run whole follows it.
+    CTest's names of parameterised cases end in "  # GetParam() = ...", which
+    the case's own name leaves out."""
+    if gtest_case is None or test.startswith(gtest_case):
+        return gtest_case or test
+    return f"{test}: {gtest_case}"
+
+
 def not_run(results):
     """(test, reason) for each test of one JUnit file that did not run."""
     with open(results, encoding="utf-8", errors="replace") as file:
@@ -59,7 +68,7 @@ def not_run(results):
             yield name, "disabled"
         elif message == "SKIP_REGULAR_EXPRESSION_MATCHED" and gtest_skips(output):
             for gtest_case, reason in gtest_skips(output):
-                yield (name if gtest_case in (None, name) else f"{name}: {gtest_case}"), reason
+                yield shown_name(name, gtest_case), reason
         else:
             yield name, "; ".join(part for part in (message, last_lines(output)) if part)
 
