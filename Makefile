@@ -113,6 +113,7 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 fuzz:
+	$(DEPS) build fuzz
 	scripts/fuzz.sh
 
 clean:

@@ -1,29 +1,33 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a build needs, when any is missing.
 #   scripts/install-deps.sh build     compiler and CMake
-#   scripts/install-deps.sh gui       FLTK and the fonts it draws with: what the program needs to run
+#   scripts/install-deps.sh gui       FLTK and the fonts it draws with: what the program needs
 #   scripts/install-deps.sh test      GoogleTest, the German and US locales, Python, and the
-#                                     package checks (lintian, pkg-config)
+#                                     install and package checks (desktop-file-validate,
+#                                     lintian, pkg-config)
 #   scripts/install-deps.sh display   Xvfb with xdotool and openbox for the window tests
 #   scripts/install-deps.sh bench     Google Benchmark
 #   scripts/install-deps.sh format    clang-format
+#   scripts/install-deps.sh fuzz      Clang with libFuzzer
 #   scripts/install-deps.sh package   dpkg-shlibdeps, which gives the .deb its dependencies
 #   scripts/install-deps.sh windows   the MinGW-w64 cross compiler and GoogleTest's sources
 #   scripts/install-deps.sh wine      Wine, with the i386 architecture that it needs
 # `make run` takes build and gui only; the other groups come with `make test`, `make bench`,
-# `make format`, `make package` and `make windows`.
+# `make format`, `make fuzz`, `make package` and `make windows`.
 set -euo pipefail
 
 packages=()
 for group in "$@"; do
   case "$group" in
     build) packages+=(g++ cmake make) ;;
-    gui) packages+=(libfltk1.3-dev libx11-dev fonts-dejavu-core fonts-liberation2 desktop-file-utils) ;;
-    # e2fsprogs: chattr, for the immutable log.
-    test) packages+=(libgtest-dev libgmock-dev locales e2fsprogs python3 lintian pkgconf) ;;
+    gui) packages+=(libfltk1.3-dev libx11-dev fonts-dejavu-core fonts-liberation2) ;;
+    # e2fsprogs: chattr, for the immutable log; desktop-file-utils: desktop-file-validate.
+    test) packages+=(libgtest-dev libgmock-dev locales e2fsprogs python3 lintian pkgconf
+                     desktop-file-utils) ;;
     display) packages+=(xvfb xauth xdotool x11-utils openbox imagemagick) ;;
     bench) packages+=(libbenchmark-dev) ;;
     format) packages+=(clang-format) ;;
+    fuzz) packages+=(clang libclang-rt-dev) ;;
     package) packages+=(dpkg-dev) ;;
     windows) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest) ;;
     # Wine's own fonts, and the X extensions its X11 driver draws and takes input with.
