@@ -116,6 +116,15 @@ component_section() {
 }
 
 # ---------------------------------------------------------------------------
+# Several writers: 4 processes on one log with Count 32000, on the disk of the
+# build folder, beside one writer alone; and the entries lost (it must be 0).
+concurrent_section() {
+  echo "== TProtokoll: several writers on one log =="
+  "$bin_dir/concurrent_writers" "$build_dir/bench-scratch/concurrent" 4 \
+    "${BENCH_CONCURRENT_ENTRIES:-20000}" | tee "$results_dir/concurrent.txt"
+}
+
+# ---------------------------------------------------------------------------
 # Start-up: the time from starting protokolltest until its window is mapped,
 # and its memory once shown, beside a minimal FLTK window, under an Xvfb of
 # the probe's own (bench/startup). BENCH_STARTUP_RUNS (default 20) starts of each.
@@ -126,7 +135,7 @@ startup_section() {
     tee "$results_dir/startup.txt"
 }
 
-SECTIONS=(component_section startup_section)
+SECTIONS=(component_section concurrent_section startup_section)
 
 for section in "${SECTIONS[@]}"; do
   "$section"

@@ -5,6 +5,7 @@
 
 #include "protokoll/log_file_names.h"
 #include "rtl/clock.h"
+#include "rtl/exceptions.h"
 #include "rtl/file_io.h"
 #include "rtl/format_settings.h"
 #include "rtl/version.h"
@@ -34,9 +35,14 @@ bool IsKept(char c) {
   return code >= 0x20 && code <= 0x80;
 }
 
+// The result a file that another writer has just renamed or deleted gives.
+constexpr int kFileNotFound = 2;
+
 // One entry line: " 22.12.26 | 01:27:18 | text". The date and the time each
-// take a reading of the clock of their own, the date first.
-void WriteEntryLine(rtl::TextFile& file, std::string_view text) {
+// take a reading of the clock of their own, the date first. After the I/O test,
+// false when the file turned out to be deleted by another writer, so that the
+// line reached no file.
+bool WriteEntryLine(rtl::TextFile& file, std::string_view text) {
   const rtl::FormatSettings& settings = rtl::CurrentFormatSettings();
   std::string line;
   line.reserve(text.size() + 32);  // room for eight-character date and time texts
@@ -47,7 +53,10 @@ void WriteEntryLine(rtl::TextFile& file, std::string_view text) {
   line += " | ";
   line += text;
   file.WriteLine(line);
-  rtl::InOutCheck();
+  const int result = rtl::IOResult();
+  if (result == kFileNotFound) return false;
+  if (result != 0) throw rtl::EInOutError(result);
+  return true;
 }
 
 // What one attempt at an entry came to: written, or a code to report. With
@@ -60,9 +69,6 @@ struct Outcome {
 };
 constexpr std::int32_t kWritten = -1;
 constexpr int kAttempts = 16;
-
-// The result a file that another writer has just renamed or deleted gives.
-constexpr int kFileNotFound = 2;
 
 // A fresh log file: the header, the fixed entry, the entry, then the close.
 // The file gets its name only once the header and the fixed entry are in it,
@@ -81,7 +87,7 @@ Outcome WriteNewFile(rtl::TextFile& file, const std::string& name, std::string_v
   if (const int result = rtl::IOResult(); result != 0) {
     return {TProtokoll::kCreateFailed, result == rtl::kFileExists};
   }
-  WriteEntryLine(file, text);
+  if (!WriteEntryLine(file, text)) return {TProtokoll::kCreateFailed, /*again=*/true};
   file.Close();
   rtl::InOutCheck();
   return {kWritten};
@@ -121,7 +127,7 @@ Outcome AppendEntry(const std::string& name, std::string_view text) {
   if (const int result = rtl::IOResult(); result != 0) {
     return {TProtokoll::kAppendFailed, result == kFileNotFound};
   }
-  WriteEntryLine(file, text);
+  if (!WriteEntryLine(file, text)) return {TProtokoll::kAppendFailed, /*again=*/true};
   file.Close();
   rtl::InOutCheck();
   return {kWritten};

@@ -12,9 +12,11 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
+#include "forwarding_file_system.h"
 #include "kept_deletions_file_system.h"
 #include "log_census.h"
 #include "log_test.h"
@@ -75,6 +77,37 @@ TEST_F(ConcurrentWriters, EveryLineOfBothProcessesArrivesWhole) {
   }
   EXPECT_EQ(next['A'], kEntriesEach);
   EXPECT_EQ(next['B'], kEntriesEach);
+}
+
+// Deletes the log just before an entry line reaches it, as another writer
+// does that rotates it away and drops it as the old backup at once.
+class DeletedWhileAppending final : public ForwardingFileSystem {
+ public:
+  explicit DeletedWhileAppending(fs::path log) : log_(std::move(log)) {}
+
+  int OpenForAppend(std::string_view name, rtl::FileHandle* file) override {
+    appending_ = true;
+    return inner_.OpenForAppend(name, file);
+  }
+  int Write(rtl::FileHandle file, std::string_view bytes) override {
+    if (std::exchange(appending_, false)) fs::remove(log_);
+    return inner_.Write(file, bytes);
+  }
+
+ private:
+  fs::path log_;
+  bool appending_ = false;
+};
+
+TEST_F(ConcurrentWriters, AnEntryWhoseLogIsDeletedWhileItIsWrittenGoesToTheNextLog) {
+  log_.SetText("Start");
+  DeletedWhileAppending files(LogPath());
+  ScopedFileSystem installed(&files);
+
+  log_.SetText("nicht verloren");
+
+  EXPECT_TRUE(codes_.empty());
+  EXPECT_EQ(ReadBytes(LogPath()), Joined(NewLogLines(kCreated, "nicht verloren")));
 }
 
 // Several writers rotating one log. Count 1024 makes a rotation every few

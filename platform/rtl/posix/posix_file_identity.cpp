@@ -66,10 +66,14 @@ std::string ResolvedName(const std::string& path) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  if (a == b || ResolvedName(a) == ResolvedName(b)) return true;
+  if (a == b) return true;
+  // Two names of one existing file lead to one inode, whatever their spelling;
+  // only names of no file need their spelling resolved.
   struct stat first, second;
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  const bool a_exists = ::stat(a.c_str(), &first) == 0;
+  const bool b_exists = ::stat(b.c_str(), &second) == 0;
+  if (a_exists && b_exists) return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  return a_exists == b_exists && ResolvedName(a) == ResolvedName(b);
 }
 
 int MoveAcrossFileSystems(const std::string& from, const std::string& to) {

@@ -11,8 +11,9 @@ namespace rtl::posix {
 //   "./A" => "<cwd>/A"    "sub//AB" => "<cwd>/sub/AB"    "/tmp/./x" => "/tmp/x"
 std::string ResolvedName(const std::string& path);
 
-// True when both paths name one directory entry, or both name existing files
-// that are one file (same device and inode: a hard link, for instance).
+// True when both paths name existing files that are one file (same device and
+// inode: another spelling, a hard link, a symbolic link), or both name no file
+// and resolve to one directory entry.
 bool SameFile(const std::string& a, const std::string& b);
 
 // Moves the file `from` to `to` on another file system: copies it to `to`,

@@ -5,10 +5,10 @@
 // by PosixPathFromDosName; results are Windows system error codes
 // (posix_error_codes.cpp).
 // Several writers: a new file is created unnamed (O_TMPFILE) and linked to its
-// name when published, so it appears with its header; appending takes a shared
-// flock and replacing (Lock) or deleting an exclusive one, so no writer appends
-// to a file while another renames or deletes it; each line goes to a
-// descriptor opened with O_APPEND in one write, so lines never tear.
+// name when published, so it appears with its header; a writer that replaces
+// a file holds an exclusive flock on it (Lock); a write that finds its file
+// deleted afterwards says so (2), so the entry goes to the log anew; each line
+// goes to a descriptor opened with O_APPEND in one write, so lines never tear.
 // Write protection: a file with no write permission bit at all is refused
 // with 5 to every caller, root included, as a read-only file is on Windows.
 // Lacks: Windows sharing modes (others may write while we do; the locks above
@@ -125,6 +125,12 @@ class CreatedFiles {
     count_.store(files_.size(), std::memory_order_relaxed);
   }
 
+  bool Contains(int fd) {
+    if (count_.load(std::memory_order_relaxed) == 0) return false;  // the common case
+    const std::lock_guard<std::mutex> guard(mutex_);
+    return std::any_of(files_.begin(), files_.end(), [fd](const File& f) { return f.fd == fd; });
+  }
+
   // Takes the file out of the list; false when `fd` is not in it.
   bool Take(int fd, File* file) {
     if (count_.load(std::memory_order_relaxed) == 0) return false;  // the common case
@@ -183,7 +189,7 @@ class PosixFileSystem final : public FileSystem {
       ::close(fd);
       return error;
     }
-    measured_ = {fd, info.st_size};
+    measured_ = {fd, info.st_size, MappedPath(name), info.st_mode};
     *file = fd;
     return 0;
   }
@@ -241,23 +247,20 @@ class PosixFileSystem final : public FileSystem {
   int OpenForAppend(std::string_view name, FileHandle* file) override {
     *file = kNoFile;
     if (HasNul(name)) return kInvalidName;
+    const std::string& path = MappedPath(name);
     int fd;
-    if (const int error = Open(MappedPath(name), O_RDWR | O_APPEND, &fd)) return error;
-    // Waits while a writer renames or deletes the file; one that is gone by
-    // then takes no entry.
-    WaitForLock(fd, LOCK_SH);
-    struct stat info;
-    int error = 0;
-    if (::fstat(fd, &info) != 0) {
-      error = LastError();
-    } else if (info.st_nlink == 0) {
-      error = kNotFound;
-    } else if (IsWriteProtected(info)) {
-      error = kAccessDenied;
+    if (const int error = Open(path, O_RDWR | O_APPEND, &fd)) return error;
+    // The file measured a moment ago on this thread needs no second look at
+    // its permission bits.
+    mode_t mode = measured_.mode;
+    if (measured_.path != path) {
+      struct stat info;
+      mode = ::fstat(fd, &info) == 0 ? info.st_mode : S_IWUSR;
     }
-    if (error != 0) {
+    measured_.path.clear();  // good for this one open
+    if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
       ::close(fd);
-      return error;
+      return kAccessDenied;
     }
     *file = fd;
     return 0;
@@ -278,12 +281,17 @@ class PosixFileSystem final : public FileSystem {
         return error;
       }
     }
+    // Another writer may have rotated the file away and deleted it as an old
+    // backup while this one wrote: then the line is in no file, and must go
+    // to the log anew. A file not yet published has no name by design.
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && info.st_nlink == 0 && !created_.Contains(fd)) return kNotFound;
     return 0;
   }
 
   int Close(FileHandle file) override {
     const int fd = static_cast<int>(file);
-    if (measured_.fd == fd) measured_ = {};
+    if (measured_.fd == fd) measured_.fd = -1;  // its permission bits stay known
     CreatedFiles::File created;
     // A named file that was never published goes while it is still locked.
     if (created_.Take(fd, &created) && !created.unnamed) ::unlink(created.path.c_str());
@@ -294,18 +302,8 @@ class PosixFileSystem final : public FileSystem {
 
   int Delete(std::string_view name) override {
     if (HasNul(name)) return kInvalidName;
-    const std::string path = MappedPath(name);
+    const std::string& path = MappedPath(name);
     struct stat info;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-      // Writers still appending to the file finish first.
-      WaitForLock(fd, LOCK_EX);
-      const bool measured = ::fstat(fd, &info) == 0;
-      int error = measured && IsWriteProtected(info) ? kAccessDenied : 0;
-      if (error == 0 && ::unlink(path.c_str()) != 0) error = LastErrorFor(path);
-      ::close(fd);
-      return error;
-    }
     if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && IsWriteProtected(info)) {
       return kAccessDenied;
     }
@@ -365,10 +363,9 @@ class PosixFileSystem final : public FileSystem {
 
   // After a failed write, the bytes of it that reached the file go again, so
   // the next line starts on a line of its own. Only while they are still the
-  // file's end: under an exclusive lock, nobody appends meanwhile.
+  // file's end, so that no other writer's line is cut.
   static void RemovePartialWrite(int fd, std::size_t done) {
     if (done == 0) return;
-    WaitForLock(fd, LOCK_EX);
     const off_t end = ::lseek(fd, 0, SEEK_CUR);
     struct stat info;
     if (end < static_cast<off_t>(done) || ::fstat(fd, &info) != 0 || info.st_size != end) return;
@@ -380,6 +377,8 @@ class PosixFileSystem final : public FileSystem {
   struct Measured {
     int fd = -1;
     std::int64_t size = 0;
+    std::string path;
+    mode_t mode = 0;
   };
   static thread_local Measured measured_;
   CreatedFiles created_;

@@ -7,10 +7,10 @@
 // 112 disk full, 183 already exists, ...), the same on every system.
 //
 // Several writers, in one process or in several, may use one file at once.
-// Three operations make that safe, and every writer of a file respects them:
-// a file is created unseen and appears only whole (Create, Publish); a writer
-// that replaces a file holds its lock meanwhile (Lock); appending and deleting
-// wait while a file is locked, and never write to a file that is gone.
+// A file is created unseen and appears only whole (Create, Publish); a writer
+// that replaces a file holds its lock meanwhile (Lock), which the others that
+// would replace it respect; a write that went to a file another writer deleted
+// meanwhile says so, so that the caller can write it again elsewhere.
 //
 // One implementation per operating system is linked in; tests install another
 // one (a fault-injecting wrapper, for instance) with SetFileSystem. The file
@@ -46,17 +46,16 @@ class FileSystem {
   // exists by now, which stays as it is. A file under its name already is left so.
   virtual int Publish(FileHandle file, std::string_view name) = 0;
   // Opens an existing file for reading and writing, every write going to its
-  // end. Waits while another writer holds the file's lock; 2 when the file was
-  // deleted meanwhile. A write-protected file fails with 5.
+  // end. A write-protected file fails with 5.
   virtual int OpenForAppend(std::string_view name, FileHandle* file) = 0;
   // Writes all bytes (one system call where the system allows). When it fails,
   // the bytes of this call that reached the file are removed again where
   // nothing was written after them, so the file holds whole writes only.
+  // 2 when the file turns out to be deleted by another writer meanwhile.
   virtual int Write(FileHandle file, std::string_view bytes) = 0;
   // Releases the file. The handle is gone afterwards, whatever the result.
   virtual int Close(FileHandle file) = 0;
-  // Waits until no writer appends to the file, then deletes it. A
-  // write-protected file fails with 5.
+  // Deletes a file by name. A write-protected file fails with 5.
   virtual int Delete(std::string_view name) = 0;
   // Never replaces an existing file: a taken new name fails with 183. A new
   // name on another file system moves the file there.
