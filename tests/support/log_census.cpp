@@ -87,6 +87,11 @@ int LogCensus::Lost(int writer, int written, bool all_kept) const {
   return lost;
 }
 
+bool LogCensus::Found(int writer, int number) const {
+  const auto found = found_.find(writer);
+  return found != found_.end() && found->second.count(number) != 0;
+}
+
 int LogCensus::Duplicates() const {
   int duplicates = 0;
   for (const auto& [writer, entries] : found_) {

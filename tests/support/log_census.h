@@ -33,6 +33,8 @@ class LogCensus {
   // takes earlier entries with it, so only the ones after the writer's first
   // entry found count as lost; with `all_kept`, every missing one does.
   int Lost(int writer, int written, bool all_kept = false) const;
+  // Whether entry `number` of `writer` is there.
+  bool Found(int writer, int number) const;
   // Entries found more than once.
   int Duplicates() const;
   const std::vector<std::string>& Faults() const { return faults_; }

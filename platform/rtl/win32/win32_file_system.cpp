@@ -37,11 +37,6 @@ HANDLE AsHandle(FileHandle file) {
   return reinterpret_cast<HANDLE>(file);
 }
 
-bool IsDirectory(const std::string& name) {
-  const DWORD attributes = ::GetFileAttributesA(name.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 std::string FullName(std::string_view name) {
   const std::string given(name);
   if (HasNul(name)) return given;
