@@ -285,7 +285,7 @@ class PosixFileSystem final : public FileSystem {
     // backup while this one wrote: then the line is in no file, and must go
     // to the log anew. A file not yet published has no name by design.
     struct stat info;
-    if (::fstat(fd, &info) == 0 && info.st_nlink == 0 && !created_.Contains(fd)) return kNotFound;
+    if (!created_.Contains(fd) && ::fstat(fd, &info) == 0 && info.st_nlink == 0) return kNotFound;
     return 0;
   }
 
