@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "posix_error_codes.h"
+#include "posix_backend.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "posix_file_names.h"
+#include "posix_backend.h"
 
 namespace {
 

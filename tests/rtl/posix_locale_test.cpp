@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "posix_locale.h"
+#include "posix_backend.h"
 #include "rtl/format_settings.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "rtl/format_settings.h"
-#include "win32_locale_formats.h"
+#include "win32_backend.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // errno to Windows system error codes, so that a failure shows the same code
 // and message on both systems.
-#include "posix_error_codes.h"
+#include "posix_backend.h"
 
 #include <cerrno>
 

@@ -1,4 +1,5 @@
-#include "posix_file_identity.h"
+// Names as the system resolves them, and moves to another file system.
+#include "posix_backend.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

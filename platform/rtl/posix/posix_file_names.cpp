@@ -1,4 +1,5 @@
-#include "posix_file_names.h"
+// DOS-style names to POSIX path names.
+#include "posix_backend.h"
 
 namespace rtl::posix {
 namespace {

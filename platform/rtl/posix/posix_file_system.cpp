@@ -1,20 +1,5 @@
-// POSIX back end of the file system table.
-//
-// Implements: every operation of rtl::FileSystem on Linux with open, fstat,
-// flock, write, ftruncate, close, linkat, unlink and renameat2. Names are mapped
-// by PosixPathFromDosName; results are Windows system error codes
-// (posix_error_codes.cpp).
-// Several writers: a new file is created unnamed (O_TMPFILE) and linked to its
-// name when published, so it appears with its header; a writer that replaces
-// a file holds an exclusive flock on it (Lock); a write that finds its file
-// deleted afterwards says so (2), so the entry goes to the log anew; each line
-// goes to a descriptor opened with O_APPEND in one write, so lines never tear.
-// Write protection: a file with no write permission bit at all is refused
-// with 5 to every caller, root included, as a read-only file is on Windows.
-// Lacks: Windows sharing modes (others may write while we do; the locks above
-// order only the writers of this table). Where the file system has no
-// O_TMPFILE, a new file is created under its name at once, locked; a writer
-// killed while it writes the header then leaves that part behind.
+// The file system table on POSIX: see posix_backend.h for what it does for
+// several writers and for write-protected files, and what it lacks.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -28,9 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "posix_error_codes.h"
-#include "posix_file_identity.h"
-#include "posix_file_names.h"
+#include "posix_backend.h"
 #include "rtl/file_system.h"
 
 namespace rtl {

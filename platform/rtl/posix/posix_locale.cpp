@@ -1,8 +1,6 @@
-// POSIX back end of the locale formats: the environment's LC_TIME, read with
-// newlocale and nl_langinfo_l without touching the process's global locale.
-// Lacks: a notice of changed settings (POSIX has none); ReloadFormatSettings
-// reads them again on request.
-#include "posix_locale.h"
+// The locale formats of the environment's LC_TIME, read with newlocale and
+// nl_langinfo_l without touching the process's global locale.
+#include "posix_backend.h"
 
 #include <langinfo.h>
 #include <locale.h>

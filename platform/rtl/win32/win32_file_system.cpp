@@ -1,18 +1,5 @@
-// Win32 back end of the file system table.
-//
-// Implements: every operation of rtl::FileSystem with CreateFileA, GetFileSizeEx,
-// WriteFile, SetEndOfFile, CloseHandle, DeleteFileA, MoveFileA and named
-// mutexes. Names go to the system unchanged (C:\PROTOKOL.TXT is the root of
-// drive C:); results are the GetLastError codes, unchanged.
-// Sharing: every open allows others to read the file and nothing else, so while
-// the log is open no other program can write it, and a program that holds it
-// open for writing makes our open fail with 32 (sharing violation).
-// Several writers: a created file is under its name at once, but no other
-// writer can open it; closed unpublished, it is deleted through its handle
-// before anyone can. The lock of a file is a mutex named after its full path.
-// MoveFileA moves a file to another volume by itself.
-// Lacks: nothing of the table; an append open seeks to the end once, which is
-// enough as no other writer can hold the file meanwhile.
+// The file system table on Windows: see win32_backend.h for its sharing, what
+// it does for several writers, and what it lacks.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>

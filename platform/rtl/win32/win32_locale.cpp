@@ -1,12 +1,10 @@
-// Win32 back end of the locale formats: GetLocaleInfoA for the user's default
-// locale, read at start-up and again on ReloadFormatSettings (the class library
-// calls it when the system announces changed settings, WM_WININICHANGE).
+// The locale formats: GetLocaleInfoA for the user's default locale.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <string>
 
-#include "win32_locale_formats.h"
+#include "win32_backend.h"
 
 namespace rtl {
 namespace {

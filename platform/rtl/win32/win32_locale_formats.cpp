@@ -2,7 +2,7 @@
 // d, M and y runs for the day, month and year, g for the era (which the model
 // lacks, so it goes), text in single quotes ('' a quote), and every other
 // character standing for itself, the date separator among them.
-#include "win32_locale_formats.h"
+#include "win32_backend.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-// Win32 back end of the resources: the program's resource section, compiled in
-// by the resource compiler. Stored descriptions are RCDATA resources under the
-// class's name in capitals ("TFORM1"); the icon is the icon group "MAINICON",
-// whose bytes are the group's directory (LoadIcon makes the icon from it).
-// Resources registered at run time (tests register descriptions of their own)
-// are found after the resource section.
+// The system's few facts: the clock, the version query and the resources.
+// Stored descriptions are RCDATA resources under the class's name in capitals
+// ("TFORM1"); the icon is the icon group "MAINICON", whose bytes are the
+// group's directory (LoadIcon makes the icon from it). Resources registered at
+// run time (tests register descriptions of their own) are found after the
+// resource section.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #undef FindResource
@@ -11,9 +11,21 @@
 #include <string>
 
 #include "../common/linked_resources.h"
+#include "rtl/clock.h"
+#include "rtl/version.h"
 
 namespace rtl {
 namespace {
+
+class Win32Clock final : public Clock {
+ public:
+  LocalDateTime Now() override {
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    return {now.wYear,   now.wMonth,  now.wDay,         now.wHour,
+            now.wMinute, now.wSecond, now.wMilliseconds};
+  }
+};
 
 std::optional<std::string_view> FromResourceSection(const std::string& name, ResourceType type) {
   const LPCSTR kind = type == ResourceType::kIcon ? MAKEINTRESOURCEA(14)   // RT_GROUP_ICON
@@ -29,6 +41,15 @@ std::optional<std::string_view> FromResourceSection(const std::string& name, Res
 }
 
 }  // namespace
+
+Clock& SystemClock() {
+  static Win32Clock clock;
+  return clock;
+}
+
+std::uint32_t GetVersion() {
+  return static_cast<std::uint32_t>(::GetVersion());
+}
 
 std::optional<std::string_view> FindResource(std::string_view name, ResourceType type) {
   const std::string key(name);

@@ -1,0 +1,57 @@
+// The system's few facts: the clock, the version query and the resources.
+#include <sys/utsname.h>
+#include <time.h>
+
+#include <cstdlib>
+
+#include "../common/linked_resources.h"
+#include "rtl/clock.h"
+#include "rtl/version.h"
+
+namespace rtl {
+namespace {
+
+class PosixClock final : public Clock {
+ public:
+  LocalDateTime Now() override {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return {local.tm_year + 1900,
+            local.tm_mon + 1,
+            local.tm_mday,
+            local.tm_hour,
+            local.tm_min,
+            local.tm_sec,
+            static_cast<int>(now.tv_nsec / 1000000)};
+  }
+};
+
+}  // namespace
+
+Clock& SystemClock() {
+  static PosixClock clock;
+  return clock;
+}
+
+// The kernel's release from uname, major number in the low byte and minor
+// number in the next, as GetVersion has them.
+std::uint32_t GetVersion() {
+  static const std::uint32_t version = [] {
+    utsname name{};
+    if (uname(&name) != 0) return std::uint32_t{0};
+    char* rest = nullptr;
+    const unsigned long major = std::strtoul(name.release, &rest, 10);
+    const unsigned long minor = *rest == '.' ? std::strtoul(rest + 1, nullptr, 10) : 0;
+    return static_cast<std::uint32_t>((major & 0xFF) | ((minor & 0xFF) << 8));
+  }();
+  return version;
+}
+
+// The program holds its resources in linked tables only.
+std::optional<std::string_view> FindResource(std::string_view name, ResourceType type) {
+  return FindLinkedResource(name, type);
+}
+
+}  // namespace rtl
