@@ -1,9 +1,9 @@
 #!/bin/sh
 # Builds the fuzz targets with Clang and libFuzzer in build-fuzz/ and fuzzes
-# each for FUZZ_SECONDS seconds (60 unless set), starting from its seed corpus
-# in fuzz/corpus/. New inputs go to build-fuzz/corpus/<target>, inputs that
-# break something to build-fuzz/findings/<target>; the script fails when there
-# are any.
+# each for FUZZ_SECONDS seconds (60 unless set), from its seeds in
+# fuzz/corpus/<target> and with the words of fuzz/<target>.dict. New inputs go
+# to build-fuzz/corpus/<target>, inputs that break something to
+# build-fuzz/findings/<target>; the script fails when there are any.
 #   FUZZ_SECONDS=300 scripts/fuzz.sh
 set -eu
 
@@ -13,7 +13,7 @@ seconds="${FUZZ_SECONDS:-60}"
 jobs="${JOBS:-$(nproc)}"
 targets="description_reader protokoll"
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPROTOKOLL_FUZZ=ON -DPROTOKOLL_BUILD_TESTAPP=OFF
 for target in $targets; do
   cmake --build "$build" -j "$jobs" --target "${target}_fuzzer"
@@ -28,7 +28,7 @@ for target in $targets; do
   # -fork keeps fuzzing past a finding, so that one run reports all it finds.
   "$build/bin/${target}_fuzzer" "$corpus" "$root/fuzz/corpus/$target" \
     -max_total_time="$seconds" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-    -max_len=65536 -timeout=10 -artifact_prefix="$findings/" -print_final_stats=1 \
+    -dict="$root/fuzz/$target.dict" -max_len=65536 -timeout=10 -artifact_prefix="$findings/" \
     >"$build/$target.log" 2>&1 || true
   grep -E '^#[0-9]+' "$build/$target.log" | tail -n 1
   count=$(find "$findings" -type f | wc -l)
