@@ -6,8 +6,8 @@
 # settings set). The program keeps its log in C:\PROTOKOL.TXT, which is
 # drive_c/PROTOKOL.TXT in the prefix. Every wait polls with a deadline.
 # Scenarios: first-press append rotation empty-edit keys button2 session-end
-# write-fails missing-description high-resolution, and screenshot, which saves the window's
-# picture in PICTURE.
+# write-fails missing-description high-resolution task-bar no-display, and
+# screenshot, which saves the window's picture in PICTURE.
 set -euo pipefail
 
 wine_run="$1"
@@ -21,6 +21,7 @@ program_without_description="$(dirname "$program")/protokolltest_without_descrip
 # Patterns of the window names: the window's caption, and the title that
 # captions the program's message boxes.
 caption='^Test der Komponente TProtokoll \(32-Bit-Version\)$'
+form_caption='Test der Komponente TProtokoll (32-Bit-Version)'
 title='^protokolltest$'
 log="$WINEPREFIX/drive_c/PROTOKOL.TXT"
 backup="$WINEPREFIX/drive_c/PROTOKOL.BAK"
@@ -53,7 +54,17 @@ wait_for() {
   fail "timed out waiting for $what"
 }
 
-find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+# The application's window, captioned with the title like the message boxes,
+# has no size; Wine still maps an X window of 1 x 1 pixels for it.
+find_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    if [ "$(xwininfo -id "$id" | awk '/Width:/ {print $2}')" -gt 1 ]; then
+      echo "$id"
+      return
+    fi
+  done
+}
 has_window() { [ -n "$(find_window "$1")" ]; }
 has_no_window() { [ -z "$(find_window "$1")" ]; }
 running() { kill -0 "$pid" 2>/dev/null; }
@@ -318,6 +329,56 @@ screenshot() {
   echo "wrote $picture"
 }
 
+# The program on a Wine desktop with the shell's task bar (a desktop named
+# "shell"): the task bar lists the application's window, captioned with the
+# title, not the main form; the form's minimise box takes the program to the
+# task bar, a click on its entry brings the form back; its close box still
+# ends the program with exit code 0.
+form_shown() { [ "$("$wine_run" "$probe" shown "$form_caption" 2>/dev/null | tr -d '\r')" = "$1" ]; }
+task_bar() {
+  explorer='HKCU\Software\Wine\Explorer'
+  "$wine_run" reg add "$explorer" /v Desktop /d shell /f >/dev/null 2>&1
+  "$wine_run" reg add "$explorer\Desktops" /v shell /d 1000x700 /f >/dev/null 2>&1
+  trap '"$wine_run" reg delete "$explorer" /v Desktop /f >/dev/null 2>&1 || true; cleanup' EXIT
+  "$wine_run" "$program" &
+  pid=$!
+  wait_for "the window on the shell's desktop" form_shown shown
+  local desktop bar entries listed
+  desktop=$(find_window '^shell - Wine desktop$')
+  bar=$("$wine_run" "$probe" task-bar | tr -d '\r')
+  listed=$(grep -P '^window\t' <<<"$bar" | cut -f2-)
+  [ "$listed" = protokolltest ] || fail "the task bar lists '$listed', not the title alone: $bar"
+  entries=$(grep -cP '^entry\t' <<<"$bar")
+  [ "$entries" -eq 2 ] || fail "$entries buttons on the task bar (Start and the program's): $bar"
+
+  "$wine_run" "$probe" minimise "$form_caption"
+  wait_for "the form to go to the task bar" form_shown hidden
+  local left top width height
+  read -r left top width height < <(grep -P '^entry\t' <<<"$bar" | tail -n 1 | cut -f2)
+  xdotool mousemove --window "$desktop" $((left + width / 2)) $((top + height / 2)) click 1
+  wait_for "the form to come back" form_shown shown
+  "$wine_run" "$probe" close "$form_caption"
+  wait_for_exit
+  [ "$exit_code" -eq 0 ] || fail "the close box ended the program with exit code $exit_code"
+}
+
+# Where the program cannot create its window, under Wine without an X display:
+# it ends at once with exit code 1 and says why on the standard error. In a
+# prefix of its own, whose server never had a display.
+no_display() {
+  nd_prefix=$(mktemp -d "${TMPDIR:-/tmp}/protokoll-wine-nodisplay.XXXXXX")
+  local err="$nd_prefix.stderr" status=0
+  trap 'WINEPREFIX="$nd_prefix" wineserver -k 2>/dev/null || true; rm -rf "$nd_prefix" "$nd_prefix.lock" "$nd_prefix.stderr"; cleanup' EXIT
+  env -u DISPLAY WINEPREFIX="$nd_prefix" "$wine_run"  # the prefix, before the program's time starts
+  env -u DISPLAY WINEPREFIX="$nd_prefix" timeout 60 "$wine_run" "$program" 2>"$err" >/dev/null ||
+    status=$?
+  [ "$status" -ne 124 ] || fail "the program was still waiting after 60 seconds"
+  [ "$status" -eq 1 ] || fail "exit code $status, not 1; stderr: $(cat "$err")"
+  grep -q 'cannot create a window.*DISPLAY' "$err" ||
+    fail "no line on the standard error says why: $(cat "$err")"
+  [ ! -e "$nd_prefix/drive_c/PROTOKOL.TXT" ] || fail "the log was written"
+}
+
 case "$scenario" in
   first-press) first_press ;;
   append) append ;;
@@ -329,6 +390,8 @@ case "$scenario" in
   write-fails) write_fails ;;
   missing-description) missing_description ;;
   high-resolution) high_resolution ;;
+  task-bar) task_bar ;;
+  no-display) no_display ;;
   screenshot) screenshot ;;
   *) fail "no scenario $scenario" ;;
 esac

@@ -10,6 +10,15 @@
 //   window_probe end-session CLASS   the user logs off: WM_QUERYENDSESSION,
 //                                    then WM_ENDSESSION, to the window of class
 //                                    CLASS; prints the answer to the query
+//   window_probe task-bar            the shell's task bar: each entry's place
+//                                    on the screen ("entry", left, top,
+//                                    width, height), then the caption of each
+//                                    window it lists ("window", caption)
+//   window_probe minimise CAPTION    the user clicks the minimise box of the
+//                                    window captioned CAPTION
+//   window_probe close CAPTION       the user clicks its close box
+//   window_probe shown CAPTION       "shown" when the window of that caption
+//                                    is on the screen, else "hidden"
 //   window_probe short-date PICTURE  the user changes the short date format in
 //                                    the regional settings, which is announced
 //                                    with WM_WININICHANGE; prints the old one
@@ -89,6 +98,64 @@ int EndSession(const char* class_name) {
   return 0;
 }
 
+// The shell's task bar: its tray window, with a button for each entry that it
+// draws itself (the buttons carry no text of their own), and the Start button.
+HWND TaskBar() {
+  return ::FindWindowA("Shell_TrayWnd", nullptr);
+}
+
+DWORD ProcessOf(HWND window) {
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(window, &process);
+  return process;
+}
+
+BOOL CALLBACK PrintEntry(HWND entry, LPARAM) {
+  char text[512] = "";
+  WindowText(entry, text);
+  if (!::IsWindowVisible(entry) || text[0] != '\0') return TRUE;  // the Start button
+  RECT bounds;
+  ::GetWindowRect(entry, &bounds);
+  std::printf("entry\t%ld %ld %ld %ld\n", bounds.left, bounds.top, bounds.right - bounds.left,
+              bounds.bottom - bounds.top);
+  return TRUE;
+}
+
+// The windows the shell gives an entry: shown, owned by no window (or asking
+// for one with WS_EX_APPWINDOW), no tool windows; the shell's own left out.
+BOOL CALLBACK PrintListed(HWND window, LPARAM shell_process) {
+  const LONG_PTR extended = ::GetWindowLongPtrA(window, GWL_EXSTYLE);
+  const bool listed = ::IsWindowVisible(window) && !(extended & WS_EX_TOOLWINDOW) &&
+                      (::GetWindow(window, GW_OWNER) == nullptr || (extended & WS_EX_APPWINDOW));
+  if (!listed || ProcessOf(window) == static_cast<DWORD>(shell_process)) return TRUE;
+  char text[512] = "";
+  WindowText(window, text);
+  std::printf("window\t%s\n", text);
+  return TRUE;
+}
+
+int TaskBarEntries() {
+  const HWND bar = TaskBar();
+  if (bar == nullptr) return 1;
+  ::EnumChildWindows(bar, &PrintEntry, 0);
+  ::EnumWindows(&PrintListed, static_cast<LPARAM>(ProcessOf(bar)));
+  return 0;
+}
+
+int SystemCommand(const char* caption, WPARAM command) {
+  const HWND window = ::FindWindowA(nullptr, caption);
+  if (window == nullptr) return 1;
+  ::PostMessageA(window, WM_SYSCOMMAND, command, 0);
+  return 0;
+}
+
+int Shown(const char* caption) {
+  const HWND window = ::FindWindowA(nullptr, caption);
+  if (window == nullptr) return 1;
+  std::printf("%s\n", ::IsWindowVisible(window) && !::IsIconic(window) ? "shown" : "hidden");
+  return 0;
+}
+
 int ShortDate(const char* picture) {
   char before[80] = "";
   ::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, before, sizeof before);
@@ -107,8 +174,14 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "bounds") == 0) return Bounds(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "end-session") == 0) return EndSession(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "short-date") == 0) return ShortDate(argv[2]);
-  std::fprintf(stderr,
-               "usage: window_probe texts CAPTION | bounds CAPTION | end-session CLASS | "
-               "short-date PICTURE\n");
+  if (argc == 2 && std::strcmp(argv[1], "task-bar") == 0) return TaskBarEntries();
+  if (argc == 3 && std::strcmp(argv[1], "shown") == 0) return Shown(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "minimise") == 0)
+    return SystemCommand(argv[2], SC_MINIMIZE);
+  if (argc == 3 && std::strcmp(argv[1], "close") == 0) return SystemCommand(argv[2], SC_CLOSE);
+  std::fprintf(
+      stderr,
+      "usage: window_probe texts CAPTION | bounds CAPTION | end-session CLASS | "
+      "short-date PICTURE | task-bar | minimise CAPTION | close CAPTION | shown CAPTION\n");
   return 2;
 }

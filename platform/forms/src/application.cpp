@@ -15,6 +15,7 @@ TApplication::TApplication() : classes::TComponent(nullptr) {
   title_ = TitleFromModuleFileName(
       toolkit.ModuleFileName(), toolkit.PathDelimiters(),
       [&toolkit](std::string_view text) { return toolkit.LowerCase(text); });
+  toolkit.SetApplicationTitle(title_);
 }
 
 TApplication::~TApplication() = default;

@@ -32,6 +32,17 @@ int LineHeight(const TFont& font);
 // The screen's resolution, pixels per inch.
 int ScreenPixelsPerInch();
 
+// The application's window, made on first use: it owns the forms and stands
+// for the program on the task bar, captioned with the title.
+HWND ApplicationWindow();
+void SetApplicationTitle(std::string_view title);
+// Lists the application's window on the task bar as the first form, the main
+// one, shows.
+void ShowApplicationWindow(HWND main_form);
+// The program goes to the task bar: the application's window minimises, the
+// forms hide.
+void MinimizeApplication();
+
 std::unique_ptr<FormPeer> CreateFormPeer(TForm& form);
 // True when `message` is a key message for a window of ours that moves the
 // focus between its controls or presses a button (IsDialogMessage); it has

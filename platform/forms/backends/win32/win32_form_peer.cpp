@@ -2,6 +2,7 @@
 // after it, "TForm1") and STATIC, EDIT and BUTTON child windows in the form's
 // font, in tab order.
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "rtl/exceptions.h"
 #include "rtl/format_settings.h"
 #include "win32_backend.h"
 
@@ -119,13 +121,36 @@ class EditPeer final : public ChildPeer {
   bool keep_selection_ = false;
 };
 
+// Without a window there is nothing the user can do: under Wine with no X
+// display, for one. Said on the standard error, and the program ends through
+// the last resort with exit code 1.
+[[noreturn]] void CannotCreateWindow() {
+  const DWORD error = ::GetLastError();
+  char program[MAX_PATH] = "";
+  ::GetModuleFileNameA(nullptr, program, sizeof program);
+  const char* name = program;
+  for (const char* at = program; *at != '\0'; ++at) {
+    if (*at == '\\' || *at == '/') name = at + 1;
+  }
+  char reason[48] = "";
+  if (error != 0) std::snprintf(reason, sizeof reason, " (system error %lu)", error);
+  std::fprintf(stderr,
+               "%s: cannot create a window%s; under Wine this needs an X display: set "
+               "DISPLAY, or start it under xvfb-run\n",
+               name, reason);
+  std::fflush(stderr);
+  throw rtl::Exception("Das Fenster kann nicht erzeugt werden");
+}
+
 class Win32FormPeer final : public FormPeer {
  public:
   explicit Win32FormPeer(TForm& form) : form_(form) {
     const std::string class_name = RegisterWindowClass();
     window_ = ::CreateWindowExA(0, class_name.c_str(), form.Caption().c_str(),
                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form.Left(), form.Top(),
-                                form.Width(), form.Height(), nullptr, nullptr, Instance(), this);
+                                form.Width(), form.Height(), ApplicationWindow(), nullptr,
+                                Instance(), this);
+    if (window_ == nullptr) CannotCreateWindow();
     FormWindows().insert(window_);
   }
 
@@ -174,6 +199,7 @@ class Win32FormPeer final : public FormPeer {
 
   void Show() override {
     ArrangeTabOrder();
+    ShowApplicationWindow(window_);
     ::ShowWindow(window_, SW_SHOWNORMAL);
     ::UpdateWindow(window_);
     ::SetForegroundWindow(window_);
@@ -287,6 +313,14 @@ class Win32FormPeer final : public FormPeer {
       case WM_CLOSE:
         RunGuarded([this] { form_.Close(); });
         return 0;
+      case WM_SYSCOMMAND:
+        // The form's minimise box minimises the program, as its task bar
+        // entry does.
+        if ((wparam & 0xFFF0) == SC_MINIMIZE) {
+          MinimizeApplication();
+          return 0;
+        }
+        break;
       case WM_QUERYENDSESSION:
         return TRUE;
       case WM_ENDSESSION:

@@ -12,10 +12,17 @@
 // another resolution (LOGPIXELSY, GetTextMetricsA); the close box and system
 // menu through WM_CLOSE; WM_QUERYENDSESSION answered yes and WM_ENDSESSION
 // ending the program with exit code 0; WM_WININICHANGE reading the locale's
-// formats again; the program file's name through GetModuleFileNameA.
+// formats again; the program file's name through GetModuleFileNameA; the
+// application's window, captioned with the title and owning every form, as
+// the program's task bar entry (minimise and restore act on the forms); a
+// form that cannot be made (no display under Wine) said on the standard error
+// and ending the program through the last resort with exit code 1.
 //
 // Lacks: the default-button look of a focused button; underlined accelerator
-// handling beyond what the system controls do themselves.
+// handling beyond what the system controls do themselves; minimising from the
+// entry of a shell that minimises only the foreground window itself (Wine's:
+// there the form's minimise box and the entry's restore work); Wine's X11
+// driver still maps an X window of 1 x 1 pixels for the application's window.
 #include <exception>
 #include <string>
 #include <utility>
@@ -48,6 +55,8 @@ class Win32Toolkit final : public Toolkit {
   }
 
   void Quit() override { ::PostQuitMessage(0); }
+
+  void SetApplicationTitle(std::string_view title) override { win32::SetApplicationTitle(title); }
 
   void MessageBox(std::string_view caption, std::string_view text, MessageBoxKind kind) override {
     ShowMessageBox(caption, text, kind);

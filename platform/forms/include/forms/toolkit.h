@@ -46,6 +46,9 @@ class Toolkit {
   virtual void Quit() = 0;
   // Shows a modal box and returns when it has been closed.
   virtual void MessageBox(std::string_view caption, std::string_view text, MessageBoxKind kind) = 0;
+  // The application's title, which the toolkit may show for the program as a
+  // whole (the Windows task bar does).
+  virtual void SetApplicationTitle(std::string_view) {}
   // The full path of the program file, Windows-1252.
   virtual std::string ModuleFileName() = 0;
   // The characters that end a directory in ModuleFileName: "\\" on Windows.
