@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "recording_file_system.h"
+#include "fault_file_system.h"
 #include "rtl/exceptions.h"
 #include "rtl/file_io.h"
 #include "temp_dir.h"
@@ -110,7 +110,7 @@ TEST_F(FileRecords, ARecordThatIsNotOpenAnswers103) {
 }
 
 TEST_F(FileRecords, WriteLineWritesTextAndCrLfInOneWrite) {
-  rtl_test::RecordingFileSystem recording;
+  protokoll_test::FaultFileSystem recording;
   protokoll_test::ScopedFileSystem installed(&recording);
   const std::string name = (dir_ / "LOG.TXT").string();
 
@@ -128,9 +128,9 @@ TEST_F(FileRecords, WriteLineWritesTextAndCrLfInOneWrite) {
   file.Close();
   EXPECT_EQ(IOResult(), 0);
 
-  EXPECT_EQ(recording.writes, (std::vector<std::string>{"Gr\xFC\xDF"
-                                                        "e 1\r\n",
-                                                        "\r\n"}));
+  EXPECT_EQ(recording.Writes(), (std::vector<std::string>{"Gr\xFC\xDF"
+                                                          "e 1\r\n",
+                                                          "\r\n"}));
   EXPECT_EQ(ReadBytes(name),
             "Gr\xFC\xDF"
             "e 1\r\n\r\n");

@@ -51,6 +51,7 @@ void FaultFileSystem::FailNth(FileOp op, std::size_t n, int error, bool persiste
 void FaultFileSystem::Reset() {
   fault_.reset();
   log_.clear();
+  writes_.clear();
   fallible_ = 0;
   failures_ = 0;
 }
@@ -107,6 +108,7 @@ int FaultFileSystem::OpenForAppend(std::string_view name, rtl::FileHandle* file)
 }
 
 int FaultFileSystem::Write(rtl::FileHandle file, std::string_view bytes) {
+  writes_.emplace_back(bytes);
   if (const auto error = Enter(FileOp::kWrite)) return *error;
   return inner_.Write(file, bytes);
 }

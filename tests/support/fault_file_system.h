@@ -1,7 +1,7 @@
 // A file system that fails on request, for the paths a real disk will not
-// take: it passes every operation to the system's own file system, logs it,
-// and fails the Nth one (of all, or of one kind) with a chosen Windows error
-// code, once or from then on.
+// take: it passes every operation to the system's own file system, logs it
+// (and the bytes of every write), and fails the Nth one (of all, or of one
+// kind) with a chosen Windows error code, once or from then on.
 //
 //   FaultFileSystem faults;
 //   ScopedFileSystem installed(&faults);
@@ -58,6 +58,8 @@ class FaultFileSystem final : public rtl::FileSystem {
 
   // Every operation so far, in its order.
   const std::vector<FileOp>& Log() const { return log_; }
+  // The bytes of every write so far, failed ones included.
+  const std::vector<std::string>& Writes() const { return writes_; }
   std::size_t CountOf(FileOp op) const;
   // How many operations were failed on purpose.
   std::size_t Failures() const { return failures_; }
@@ -90,6 +92,7 @@ class FaultFileSystem final : public rtl::FileSystem {
   rtl::FileSystem& inner_;
   std::optional<Fault> fault_;
   std::vector<FileOp> log_;
+  std::vector<std::string> writes_;
   std::size_t fallible_ = 0;  // operations that can fail, so far
   std::size_t failures_ = 0;
 };

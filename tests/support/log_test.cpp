@@ -51,6 +51,11 @@ std::string ForeignContent(std::size_t size) {
   return bytes;
 }
 
+bool EndsWithEntry(std::string_view bytes, std::string_view text) {
+  const std::string tail = " | " + std::string(text) + "\r\n";
+  return bytes.ends_with(tail);
+}
+
 LogTest::LogTest() {
   log_.SetPath(dir_.Name());
   log_.SetOnError([this](std::int32_t code) { codes_.push_back(code); });
@@ -68,6 +73,12 @@ bool LogTest::AppendUntil(std::uintmax_t size) {
 
 std::vector<std::int32_t> LogTest::TakeCodes() {
   return std::exchange(codes_, {});
+}
+
+std::vector<std::int32_t> LogTest::Write(std::string_view text) {
+  TakeCodes();
+  log_.SetText(text);
+  return TakeCodes();
 }
 
 }  // namespace protokoll_test

@@ -1,5 +1,6 @@
 // The component on real files: a fresh directory per test, a fixed clock, the
-// German formats, and a handler that records every code it is given.
+// German formats, and a handler that records every code it is given. The one
+// log fixture of the suites, on Linux and on Windows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,6 +37,10 @@ std::string Joined(const std::vector<std::string>& lines, std::size_t count = SI
 std::vector<std::string> SplitLines(std::string_view bytes);
 // Lines of some earlier program, `size` bytes in all.
 std::string ForeignContent(std::size_t size);
+// True when `bytes` ends with an entry line carrying `text`.
+bool EndsWithEntry(std::string_view bytes, std::string_view text);
+
+using Codes = std::vector<std::int32_t>;
 
 class LogTest : public ::testing::Test {
  protected:
@@ -48,6 +53,8 @@ class LogTest : public ::testing::Test {
   bool AppendUntil(std::uintmax_t size);
   // The codes reported so far, and from now on none.
   std::vector<std::int32_t> TakeCodes();
+  // Assigns the text and returns the codes reported meanwhile.
+  std::vector<std::int32_t> Write(std::string_view text);
 
   TempDir dir_;
   FakeClock clock_{kReading};

@@ -4,15 +4,16 @@
 // log from rotating (code 4).
 #include <gtest/gtest.h>
 
-#include "log_fixture.h"
+#include "log_test.h"
 #include "rtl/file_io.h"
+#include "win32_test_files.h"
 
 namespace {
 
+using protokoll_test::Codes;
+using protokoll_test::EndsWithEntry;
 using protokoll_test::ReadBytes;
 using protokoll_test::WriteBytes;
-using win32_test::Codes;
-using win32_test::EndsWithEntry;
 using win32_test::FileHolder;
 
 struct Holding {
@@ -25,22 +26,25 @@ void PrintTo(const Holding& holding, std::ostream* out) {
   *out << holding.what;
 }
 
-class LogHeldByAnotherProgram : public win32_test::LogInTempDir,
-                                public ::testing::WithParamInterface<Holding> {};
+class LogHeldByAnotherProgram : public protokoll_test::LogTest,
+                                public ::testing::WithParamInterface<Holding> {
+ protected:
+  LogHeldByAnotherProgram() { log_.SetCount(1024); }
+};
 
 TEST_P(LogHeldByAnotherProgram, GivesCode6AtEveryEntryAndLeavesTheLogAsItWas) {
-  WriteBytes(LogName(), "vorher\r\n");
+  WriteBytes(LogPath().string(), "vorher\r\n");
   {
-    FileHolder holder(LogName(), GetParam().access, GetParam().share);
+    FileHolder holder(LogPath().string(), GetParam().access, GetParam().share);
     ASSERT_EQ(holder.Error(), 0u) << "the other program could not open the log";
 
     EXPECT_EQ(Write("erster Versuch"), Codes{6});
     EXPECT_EQ(Write("zweiter Versuch"), Codes{6});
-    EXPECT_EQ(ReadBytes(LogName()), "vorher\r\n");
+    EXPECT_EQ(ReadBytes(LogPath().string()), "vorher\r\n");
   }
   // Once the other program has let go, the entry goes in.
   EXPECT_EQ(Write("danach"), Codes{});
-  EXPECT_TRUE(EndsWithEntry(ReadBytes(LogName()), "danach"));
+  EXPECT_TRUE(EndsWithEntry(ReadBytes(LogPath().string()), "danach"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,25 +54,29 @@ INSTANTIATE_TEST_SUITE_P(
                       Holding{"a reader letting others read only", FileHolder::Access::kRead,
                               FileHolder::Share::kRead}));
 
-using LogReadByAnotherProgram = win32_test::LogInTempDir;
+class LogReadByAnotherProgram : public protokoll_test::LogTest {
+ protected:
+  LogReadByAnotherProgram() { log_.SetCount(1024); }
+};
 
 TEST_F(LogReadByAnotherProgram, ThatSharesWritingTakesEntriesButKeepsAFullLogFromRotating) {
-  WriteBytes(LogName(), "vorher\r\n");
+  WriteBytes(LogPath().string(), "vorher\r\n");
   {
-    FileHolder reader(LogName(), FileHolder::Access::kRead, FileHolder::Share::kReadWrite);
+    FileHolder reader(LogPath().string(), FileHolder::Access::kRead, FileHolder::Share::kReadWrite);
     ASSERT_EQ(reader.Error(), 0u);
     EXPECT_EQ(Write("angehaengt"), Codes{});
-    EXPECT_TRUE(EndsWithEntry(ReadBytes(LogName()), "angehaengt"));
+    EXPECT_TRUE(EndsWithEntry(ReadBytes(LogPath().string()), "angehaengt"));
   }
 
-  WriteBytes(LogName(), FullLog());
-  WriteBytes(BackupName(), "alte Sicherung\r\n");
-  FileHolder reader(LogName(), FileHolder::Access::kRead, FileHolder::Share::kReadWrite);
+  WriteBytes(LogPath().string(), protokoll_test::ForeignContent(1024));
+  WriteBytes(BackupPath().string(), "alte Sicherung\r\n");
+  FileHolder reader(LogPath().string(), FileHolder::Access::kRead, FileHolder::Share::kReadWrite);
   ASSERT_EQ(reader.Error(), 0u);
   // The rename needs the right to delete, which the reader did not share.
   EXPECT_EQ(Write("nicht rotiert"), Codes{4});
-  EXPECT_EQ(ReadBytes(LogName()), FullLog());
-  EXPECT_FALSE(win32_test::IsFile(BackupName())) << "the old backup goes before the rename";
+  EXPECT_EQ(ReadBytes(LogPath().string()), protokoll_test::ForeignContent(1024));
+  EXPECT_FALSE(win32_test::IsFile(BackupPath().string()))
+      << "the old backup goes before the rename";
 }
 
 // Each open of the file records lets others read the file but not write it.

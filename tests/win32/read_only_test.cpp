@@ -5,20 +5,21 @@
 // (run-unprivileged.sh).
 #include <gtest/gtest.h>
 
-#include "log_fixture.h"
+#include "log_test.h"
+#include "win32_test_files.h"
 
 namespace {
 
+using protokoll_test::Codes;
+using protokoll_test::EndsWithEntry;
 using protokoll_test::ReadBytes;
 using protokoll_test::WriteBytes;
-using win32_test::Codes;
-using win32_test::EndsWithEntry;
 using win32_test::SetReadOnly;
 
-class ReadOnly : public win32_test::LogInTempDir {
+class ReadOnly : public protokoll_test::LogTest {
  protected:
   void SetUp() override {
-    LogInTempDir::SetUp();
+    log_.SetCount(1024);
     const std::string probe = (dir_ / "probe").string();
     WriteBytes(probe, "x");
     SetReadOnly(probe, true);
@@ -33,31 +34,31 @@ class ReadOnly : public win32_test::LogInTempDir {
 };
 
 TEST_F(ReadOnly, LogGivesCode6AtEveryEntryAndStaysUnchanged) {
-  WriteBytes(LogName(), "geschuetzt\r\n");
-  SetReadOnly(LogName(), true);
+  WriteBytes(LogPath().string(), "geschuetzt\r\n");
+  SetReadOnly(LogPath().string(), true);
 
   EXPECT_EQ(Write("erster Versuch"), Codes{6});
   EXPECT_EQ(Write("zweiter Versuch"), Codes{6});
-  EXPECT_EQ(ReadBytes(LogName()), "geschuetzt\r\n");
+  EXPECT_EQ(ReadBytes(LogPath().string()), "geschuetzt\r\n");
 
-  SetReadOnly(LogName(), false);
+  SetReadOnly(LogPath().string(), false);
   EXPECT_EQ(Write("danach"), Codes{});
-  EXPECT_TRUE(EndsWithEntry(ReadBytes(LogName()), "danach"));
+  EXPECT_TRUE(EndsWithEntry(ReadBytes(LogPath().string()), "danach"));
 }
 
 TEST_F(ReadOnly, BackupGivesCode3TwiceInARowAndBothFilesStay) {
-  WriteBytes(LogName(), FullLog());
-  WriteBytes(BackupName(), "alte Sicherung\r\n");
-  SetReadOnly(BackupName(), true);
+  WriteBytes(LogPath().string(), protokoll_test::ForeignContent(1024));
+  WriteBytes(BackupPath().string(), "alte Sicherung\r\n");
+  SetReadOnly(BackupPath().string(), true);
 
   EXPECT_EQ(Write("erster Versuch"), Codes{3});
   EXPECT_EQ(Write("zweiter Versuch"), Codes{3});
-  EXPECT_EQ(ReadBytes(LogName()), FullLog());
-  EXPECT_EQ(ReadBytes(BackupName()), "alte Sicherung\r\n");
+  EXPECT_EQ(ReadBytes(LogPath().string()), protokoll_test::ForeignContent(1024));
+  EXPECT_EQ(ReadBytes(BackupPath().string()), "alte Sicherung\r\n");
 
-  SetReadOnly(BackupName(), false);
+  SetReadOnly(BackupPath().string(), false);
   EXPECT_EQ(Write("danach"), Codes{});
-  EXPECT_EQ(ReadBytes(BackupName()), FullLog());
+  EXPECT_EQ(ReadBytes(BackupPath().string()), protokoll_test::ForeignContent(1024));
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "log_census.h"
-#include "log_fixture.h"
+#include "log_test.h"
+#include "win32_test_files.h"
 
 namespace {
 
@@ -23,7 +24,11 @@ constexpr int kWriters = 3;
 constexpr int kEntries = 300;
 constexpr std::int32_t kCount = 1024;
 
-using SeveralWriters = win32_test::LogInTempDir;
+class SeveralWriters : public protokoll_test::LogTest {
+ protected:
+  // The clock of the fixture counts its readings, which threads must not share.
+  protokoll_test::ScopedClock system_clock_{nullptr};
+};
 
 TEST_F(SeveralWriters, KeepEveryEntryTheyWereNotToldOfAndOnlyFullBackups) {
   // Per writer: whether entry i was written without a code.
@@ -47,8 +52,8 @@ TEST_F(SeveralWriters, KeepEveryEntryTheyWereNotToldOfAndOnlyFullBackups) {
   for (std::thread& thread : threads) thread.join();
 
   LogCensus census;
-  census.Read(BackupName(), kCount, LogCensus::File::kBackup);
-  census.Read(LogName(), kCount, LogCensus::File::kLog);
+  census.Read(BackupPath().string(), kCount, LogCensus::File::kBackup);
+  census.Read(LogPath().string(), kCount, LogCensus::File::kLog);
   EXPECT_EQ(census.Faults(), std::vector<std::string>{});
   EXPECT_EQ(census.Duplicates(), 0);
   // After a writer's first entry still there, every later one it was not told
