@@ -4,6 +4,7 @@
 # libraries land in Debian's multiarch folder). On Windows it is a .zip with
 # protokolltest.exe and README.txt, the program alone: its window needs no
 # library and no header.
+
 # A project that takes this one in as a subdirectory packs its own way.
 if(NOT PROTOKOLL_IS_TOP_LEVEL)
   return()
@@ -60,8 +61,10 @@ else()
   # Every Debian package carries its copyright and its changelog, compressed as
   # Debian wants it: gzip -9, without the file's name and time.
   set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/protokoll)
-  execute_process(COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/cmake/package/changelog
-                  OUTPUT_FILE ${PROJECT_BINARY_DIR}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+  set(changelog ${PROJECT_SOURCE_DIR}/cmake/package/changelog)
+  execute_process(COMMAND gzip -9nc ${changelog} OUTPUT_FILE ${PROJECT_BINARY_DIR}/changelog.gz
+                  COMMAND_ERROR_IS_FATAL ANY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
   install(FILES ${PROJECT_SOURCE_DIR}/cmake/package/copyright ${PROJECT_BINARY_DIR}/changelog.gz
           DESTINATION ${doc_dir})
 
