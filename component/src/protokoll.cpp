@@ -187,6 +187,8 @@ TProtokoll::TProtokoll(classes::TComponent* owner) : TComponent(owner) {
   SetBackupsuffix(std::string(kDefaultSuffix));
   SetEnabled(false);
   SetFilename(std::string(kDefaultFilename));
+  // Both steps, in this order: each passes through the writer, so a writer
+  // with a lower bound of its own would leave its mark at 1024 first.
   SetCount(1024);
   SetCount(32000);
   SetLinelength(57);
