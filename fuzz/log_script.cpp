@@ -13,6 +13,15 @@ std::optional<std::int64_t> Number(std::string_view text) {
   return value;
 }
 
+// A handler's number, any number taken modulo kHandlers: a mutated number
+// still names a handler.
+std::optional<std::size_t> HandlerNumber(std::string_view text) {
+  const auto number = Number(text);
+  if (!number) return std::nullopt;
+  const auto handlers = static_cast<std::int64_t>(kHandlers);
+  return static_cast<std::size_t>(((*number % handlers) + handlers) % handlers);
+}
+
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
@@ -83,11 +92,9 @@ std::optional<Operation> ParseOperation(std::string_view line) {
   }
   if (word == "onerror") {
     if (value == "-") return Operation{.kind = Kind::kOnError, .number = -1};
-    const auto handler = Number(value);
-    if (!handler || *handler < 0 || *handler >= static_cast<std::int64_t>(kHandlers)) {
-      return std::nullopt;
-    }
-    return Operation{.kind = Kind::kOnError, .number = *handler};
+    const auto handler = HandlerNumber(value);
+    if (!handler) return std::nullopt;
+    return Operation{.kind = Kind::kOnError, .number = static_cast<std::int64_t>(*handler)};
   }
   return std::nullopt;
 }
@@ -95,10 +102,9 @@ std::optional<Operation> ParseOperation(std::string_view line) {
 // "1 text Fehler; onerror 2; count 2048": the handler and what it does.
 void ParseHandler(std::string_view definition, LogScript& script) {
   const std::size_t space = definition.find(' ');
-  const auto handler = Number(definition.substr(0, space));
-  if (!handler || *handler < 0 || *handler >= static_cast<std::int64_t>(kHandlers)) return;
-  if (space == std::string_view::npos) return;
-  std::vector<Operation>& actions = script.handlers[static_cast<std::size_t>(*handler)];
+  const auto handler = HandlerNumber(definition.substr(0, space));
+  if (!handler || space == std::string_view::npos) return;
+  std::vector<Operation>& actions = script.handlers[*handler];
   actions.clear();
   std::string_view rest = definition.substr(space + 1);
   for (;;) {

@@ -10,7 +10,8 @@
 //   text Hallo       Text, once
 //   write 12 Hallo   Text, that many times (64 at most)
 //   handler 1 text Fehler; onerror 2; count 2048
-//                    handler 1 (0 to 7): what it does when OnError calls it
+//                    handler 1 (0 to 7, other numbers modulo 8): what it does
+//                    when OnError calls it
 //   onerror 1        OnError: handler 1; "onerror -" clears it
 //
 // A value is the rest of its line, every byte of it. Lines that say nothing
