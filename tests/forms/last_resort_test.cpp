@@ -2,6 +2,7 @@
 // caught, the exit code and the clean-up.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,17 @@ TEST(RunApplication, ShowsAnExceptionThatNothingCaughtAndEndsWithExitCode1) {
             "Exception EInOutError im Modul TESTAPP.EXE bei ADDRESS.\nDatei nicht gefunden.");
   EXPECT_EQ(AddressIn(toolkit.boxes[0].text).size(), 2 * sizeof(std::uintptr_t));
   EXPECT_EQ(forms::Application, nullptr);
+}
+
+TEST(RunApplication, NamesAnExceptionFromOutsideTheSystemByItsCppClass) {
+  forms_test::RecordingToolkit toolkit("C:\\TOOLS\\TESTAPP.EXE");
+
+  const int exit_code = forms::RunApplication([] { throw std::out_of_range("zu weit"); });
+
+  EXPECT_EQ(exit_code, 1);
+  ASSERT_EQ(toolkit.boxes.size(), 1u);
+  EXPECT_EQ(WithoutAddress(toolkit.boxes[0].text),
+            "Exception std::out_of_range im Modul TESTAPP.EXE bei ADDRESS.\nzu weit.");
 }
 
 TEST(RunApplication, ShowsAMissingDescriptionAndNeverShowsTheWindow) {

@@ -20,7 +20,8 @@ class TitleRule : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(TitleRule, GivesTheTitle) {
   const TitleCase& c = GetParam();
-  EXPECT_EQ(forms::TitleFromModuleFileName(c.file_name, c.delimiters), c.title);
+  forms_test::RecordingToolkit toolkit{std::string(c.file_name), std::string(c.delimiters)};
+  EXPECT_EQ(forms::ProgramTitle(toolkit), c.title);
 }
 
 INSTANTIATE_TEST_SUITE_P(

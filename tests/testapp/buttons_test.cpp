@@ -57,7 +57,7 @@ TEST_F(Buttons, Button2EndsTheMessageLoopAndWritesNothing) {
   forms::Application->Run();
   Form1->Button2->Click();
 
-  EXPECT_EQ(toolkit_.quits, 1);
+  EXPECT_EQ(toolkit_.Count("quit"), 1);
   EXPECT_TRUE(directory_.Names().empty());
   EXPECT_TRUE(toolkit_.boxes.empty());
 }

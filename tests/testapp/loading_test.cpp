@@ -50,7 +50,7 @@ TEST_F(Loading, RunsFormCreateOnceBeforeTheWindowIsShown) {
   forms::Application->Run();
 
   EXPECT_EQ(toolkit_.forms_shown, 1);
-  EXPECT_EQ(toolkit_.loops_run, 1);
+  EXPECT_EQ(toolkit_.Count("loop"), 1);
   EXPECT_FALSE(Form1->Protokoll1->Enabled());
   EXPECT_EQ(Form1->Edit1->Text(), "anders");
   EXPECT_EQ(forms::Application->MainForm(), Form1);

@@ -8,6 +8,7 @@
 #include "forms/application.h"
 #include "forms/form.h"
 #include "recording_toolkit.h"
+#include "test_window.h"
 
 namespace testapp_test {
 namespace {
@@ -24,19 +25,17 @@ class TFormX : public forms::TForm {
 TFormX* FormX = nullptr;
 
 TEST(MissingDescription, EndsTheProgramWithTheLastResortBox) {
-  RecordingToolkit toolkit;
-  forms::Toolkit* previous = forms::SetToolkit(&toolkit);
+  forms_test::RecordingToolkit toolkit(kProgramFile, "/");
   const int exit_code = forms::RunApplication([] {
     forms::Application->Initialize();
     forms::Application->CreateForm(FormX);
     forms::Application->Run();
   });
-  forms::SetToolkit(previous);
 
   EXPECT_EQ(exit_code, 1);
   EXPECT_EQ(FormX, nullptr) << "the reference is cleared again";
   EXPECT_EQ(toolkit.forms_shown, 0);
-  EXPECT_EQ(toolkit.loops_run, 0);
+  EXPECT_EQ(toolkit.Count("loop"), 0);
   ASSERT_EQ(toolkit.boxes.size(), 1u);
   EXPECT_EQ(toolkit.boxes[0].caption, "Anwendungsfehler");
   EXPECT_EQ(toolkit.boxes[0].kind, forms::MessageBoxKind::kApplicationError);

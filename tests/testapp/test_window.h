@@ -7,31 +7,31 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "form1.h"
 #include "forms/application.h"
 #include "recording_toolkit.h"
+#include "temp_dir.h"
 
 namespace testapp_test {
 
+using protokoll_test::ReadBytes;
+
+// The program file the recording toolkit names: the title is "protokolltest".
+inline constexpr char kProgramFile[] = "/opt/protokoll/bin/protokolltest";
+
+// A fresh directory, the current one while it lasts.
 class ScratchDirectory {
  public:
-  ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  ~ScratchDirectory();
-
-  const std::filesystem::path& Path() const { return path_; }
+  const std::filesystem::path& Path() const { return directory_.Path(); }
   // The names in it, sorted.
   std::vector<std::string> Names() const;
 
  private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
+  protokoll_test::TempDir directory_;
+  protokoll_test::ScopedCurrentDir current_{directory_.Path()};
 };
-
-// The bytes of a file; empty when there is none.
-std::string ReadBytes(const std::filesystem::path& path);
 
 // The application object with the recording toolkit; CreateWindow makes Form1
 // as the program's entry does.
@@ -42,13 +42,10 @@ class TestWindow : public ::testing::Test {
 
   void CreateWindow() { forms::Application->CreateForm(Form1); }
   // The edit box as the user sees it once the window is shown.
-  void Type(std::string_view text) { Form1->Edit1->Peer()->SetText(text); }
+  void Type(std::string_view text) { forms_test::PeerOf(*Form1->Edit1).Type(text); }
 
   ScratchDirectory directory_;
-  RecordingToolkit toolkit_;
-
- private:
-  forms::Toolkit* previous_toolkit_;
+  forms_test::RecordingToolkit toolkit_{kProgramFile, "/"};
 };
 
 }  // namespace testapp_test

@@ -13,6 +13,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/toolkit.h"
+#include "recording_toolkit.h"
 #include "rtl/format_settings.h"
 
 namespace {
@@ -154,6 +155,8 @@ TEST(Win32Font, MsSansSerifAtHeightMinus11Is13PixelsHighOnA96DpiScreen) {
   EXPECT_EQ(toolkit.TextHeight(form.Font()), 13) << "the design's text height: no scaling";
 }
 
+// The lower case of toolkits without a system of their own to ask, the
+// recording one and the Linux one among them.
 TEST(Win32Title, LowerCaseIsTheSystemsCharLowerAForEveryCharacter) {
   for (int code = 1; code < 256; ++code) {
     const char c = static_cast<char>(code);
@@ -161,8 +164,8 @@ TEST(Win32Title, LowerCaseIsTheSystemsCharLowerAForEveryCharacter) {
     char lower[2] = {c, '\0'};
     ::CharLowerA(lower);
     SCOPED_TRACE(code);
-    EXPECT_EQ(forms::TitleFromModuleFileName(std::string("C:\\X") + c, "\\"),
-              std::string("X") + lower[0]);
+    forms_test::RecordingToolkit toolkit(std::string("C:\\X") + c);
+    EXPECT_EQ(forms::ProgramTitle(toolkit), std::string("X") + lower[0]);
   }
 }
 
@@ -170,9 +173,7 @@ TEST(Win32Title, ComesFromTheProgramFilesFullName) {
   char path[MAX_PATH];
   const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
   EXPECT_EQ(forms::SystemToolkit().ModuleFileName(), std::string(path, length));
-  EXPECT_EQ(forms::TitleFromModuleFileName(forms::SystemToolkit().ModuleFileName(),
-                                           forms::SystemToolkit().PathDelimiters()),
-            "win32_window_tests");
+  EXPECT_EQ(forms::ProgramTitle(forms::SystemToolkit()), "win32_window_tests");
 }
 
 TEST(Win32Title, TheToolkitLowerCasesThroughCharLowerA) {

@@ -12,9 +12,7 @@ TApplication* Application = nullptr;
 
 TApplication::TApplication() : classes::TComponent(nullptr) {
   Toolkit& toolkit = CurrentToolkit();
-  title_ = TitleFromModuleFileName(
-      toolkit.ModuleFileName(), toolkit.PathDelimiters(),
-      [&toolkit](std::string_view text) { return toolkit.LowerCase(text); });
+  title_ = ProgramTitle(toolkit);
   toolkit.SetApplicationTitle(title_);
 }
 

@@ -53,7 +53,7 @@ void TForm::Show() {
   }
   peer_ = toolkit.CreateForm(*this);
   for (TControl* control : controls_) control->AttachPeer(peer_->CreateControl(*control));
-  peer_->Show();
+  peer_->Show(FocusOrder(*this));
 }
 
 void TForm::Close() {

@@ -1,10 +1,7 @@
 // The program entry's frame and its last resort: the handler of an exception
 // that no guard caught.
-#include <cxxabi.h>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <typeinfo>
 
@@ -12,6 +9,7 @@
 #include "forms/toolkit.h"
 #include "rtl/exceptions.h"
 #include "rtl/format_settings.h"
+#include "type_name.h"
 
 namespace forms {
 namespace {
@@ -23,13 +21,6 @@ struct EscapedException {
   std::string message;
   std::uintptr_t address = 0;
 };
-
-std::string TypeName(const std::type_info& type) {
-  int status = 0;
-  const std::unique_ptr<char, decltype(&std::free)> demangled(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-  return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
-}
 
 // The address printed is the exception object's: this system has no record of
 // the code position at which an exception was raised.
@@ -48,12 +39,10 @@ EscapedException Describe(std::exception_ptr exception) {
 void ShowLastResort(std::exception_ptr exception) {
   const EscapedException escaped = Describe(std::move(exception));
   Toolkit& toolkit = CurrentToolkit();
-  std::string module = toolkit.ModuleFileName();
-  const std::size_t last_delimiter = module.find_last_of(toolkit.PathDelimiters());
-  if (last_delimiter != std::string::npos) module.erase(0, last_delimiter + 1);
-  toolkit.MessageBox("Anwendungsfehler",
-                     LastResortText(escaped.class_name, module, escaped.address, escaped.message),
-                     MessageBoxKind::kApplicationError);
+  toolkit.MessageBox(
+      "Anwendungsfehler",
+      LastResortText(escaped.class_name, toolkit.ModuleName(), escaped.address, escaped.message),
+      MessageBoxKind::kApplicationError);
 }
 
 }  // namespace

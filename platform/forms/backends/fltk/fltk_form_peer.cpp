@@ -9,7 +9,6 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
-#include <climits>
 #include <vector>
 
 #include "fltk_backend.h"
@@ -218,44 +217,36 @@ class FltkFormPeer final : public FormPeer {
     return peer;
   }
 
-  void Show() override {
-    ArrangeTabOrder();
+  // FLTK's Tab follows the order of the window's children: those that take
+  // the focus go last, in focus order.
+  void Show(const std::vector<TControl*>& focus_order) override {
+    for (const TControl* control : focus_order) {
+      window_->insert(*WidgetOf(*control), window_->find(anchor_));
+    }
     window_->show();
     Fl::flush();  // the window goes to the screen now, before the fonts load
     for (const Entry& entry : controls_) {
-      if (dynamic_cast<TLabel*>(entry.control) != nullptr) GrowToText(*entry.widget);
+      if (dynamic_cast<const TLabel*>(entry.control) != nullptr) GrowToText(*entry.widget);
     }
-    for (const Entry& entry : controls_) {
-      if (!entry.control->CanFocus()) continue;
-      if (auto* input = dynamic_cast<EditInput*>(entry.widget)) {
-        input->FocusWithWholeText();
-      } else {
-        entry.widget->take_focus();
-      }
-      break;
+    if (focus_order.empty()) return;
+    Fl_Widget* first = WidgetOf(*focus_order.front());
+    if (auto* input = dynamic_cast<EditInput*>(first)) {
+      input->FocusWithWholeText();
+    } else {
+      first->take_focus();
     }
   }
 
  private:
   struct Entry {
-    TControl* control;
+    const TControl* control;
     Fl_Widget* widget;
   };
 
-  // FLTK's Tab follows the order of the window's children: those that take the
-  // focus go in tab order, after those that do not.
-  void ArrangeTabOrder() {
-    std::stable_sort(controls_.begin(), controls_.end(), [](const Entry& a, const Entry& b) {
-      return TabKey(*a.control) < TabKey(*b.control);
-    });
-    for (const Entry& entry : controls_) {
-      if (entry.control->CanFocus()) window_->insert(*entry.widget, window_->find(anchor_));
-    }
-  }
-
-  static int TabKey(const TControl& control) {
-    if (!control.CanFocus()) return -1;
-    return control.TabOrder() < 0 ? INT_MAX : control.TabOrder();
+  Fl_Widget* WidgetOf(const TControl& control) const {
+    return std::find_if(controls_.begin(), controls_.end(),
+                        [&control](const Entry& entry) { return entry.control == &control; })
+        ->widget;
   }
 
   // The close box and the window manager's close; FLTK's Esc is not one.

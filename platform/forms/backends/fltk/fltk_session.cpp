@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,13 +23,6 @@ namespace {
 
 int signal_pipe[2] = {-1, -1};
 bool display_lost = false;
-
-std::string ProgramPath() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "program";
-  return std::string(path, static_cast<std::size_t>(length));
-}
 
 // Only what is safe in a signal handler: one write to the pipe, which the event
 // loop watches.
@@ -51,10 +45,18 @@ int OnDisplayLost(Display*) {
 
 }  // namespace
 
+std::string ProgramPath() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+  if (length <= 0) return {};
+  return std::string(path, static_cast<std::size_t>(length));
+}
+
 void OpenDisplay() {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
-    const std::string path = ProgramPath();
+    std::string path = ProgramPath();
+    if (path.empty()) path = "program";
     const std::string name = path.substr(path.find_last_of('/') + 1);
     const char* wanted = std::getenv("DISPLAY");
     const std::string problem = wanted == nullptr || *wanted == '\0'

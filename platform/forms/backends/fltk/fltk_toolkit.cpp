@@ -1,34 +1,9 @@
-// The FLTK 1.3 back end of the class library, for Linux and other X11 systems.
-//
-// Implements: top-level windows at their stored position and outer size (the
-// frame estimated as Windows' classic sizeable frame), with the program's
-// icon "MAINICON" (.ico bytes) and WM_CLASS named after the program file;
-// labels (Fl_Box, drawn from their left edge), single-line edit boxes
-// (Fl_Input) and push buttons (Fl_Button) with the window's font mapped to an
-// installed face at its pixel height (MS Sans Serif to Liberation Sans); Tab
-// order; Esc leaves a window open; Enter in an edit box does nothing; Space or
-// Enter presses the focused button; an edit box selects its whole text when
-// the keyboard or the program gives it the focus; the simple message box and
-// the stop box (modal dialog boxes of the active window, the last resort's of
-// none, centred, word-wrapped at half the screen's width, wide enough for
-// their caption in a window manager's title bar); the scaling of windows on desktops
-// of another resolution (Xft.dpi); log-off and shut-down as SIGTERM or SIGHUP,
-// and the loss of the display, ending the program with exit code 0.
-//
-// Lacks: underlined and struck-out fonts; a message box without a minimise
-// button under window managers that keep one on every window (openbox): there
-// a minimised box comes back at once with its owner; a system menu of its own (the window
-// manager's menu and boxes stand for it, message boxes included); the real
-// frame size (the window manager's decoration is not read back); moving or
-// resizing a shown window from code; colours other than black, white and the
-// button face for the system colours; picture entries of .ico files stored as
-// PNG.
+// The FLTK back end's toolkit: the display, the message loop, the program
+// file, and the screen's resolution and text heights.
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
-#include <unistd.h>
 
-#include <climits>
 #include <string>
 
 #include "fltk_backend.h"
@@ -48,8 +23,7 @@ class FltkToolkit final : public Toolkit {
     // WM_CLASS, by which desktops name and group the program's windows and
     // find its desktop entry: the program file's name, and as the class the
     // same capitalised ("protokolltest", "Protokolltest").
-    const std::string path = rtl::Utf8FromAnsi(ModuleFileName());
-    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::string name = rtl::Utf8FromAnsi(ModuleName());
     if (!name.empty()) Fl_Window::default_xclass(name.c_str());
   }
 
@@ -65,13 +39,7 @@ class FltkToolkit final : public Toolkit {
     ShowMessageBox(caption, text, kind);
   }
 
-  // The program file as the kernel names it.
-  std::string ModuleFileName() override {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-    if (length <= 0) return {};
-    return rtl::AnsiFromUtf8(std::string_view(path, static_cast<std::size_t>(length)));
-  }
+  std::string ModuleFileName() override { return rtl::AnsiFromUtf8(ProgramPath()); }
 
   std::string_view PathDelimiters() const override { return "\\/"; }
 

@@ -1,7 +1,6 @@
 // A window with its controls on Win32: a window class per form class (named
 // after it, "TForm1") and STATIC, EDIT and BUTTON child windows in the form's
-// font, in tab order.
-#include <algorithm>
+// font, in the class library's focus order.
 #include <cstdio>
 #include <set>
 #include <string>
@@ -126,18 +125,13 @@ class EditPeer final : public ChildPeer {
 // the last resort with exit code 1.
 [[noreturn]] void CannotCreateWindow() {
   const DWORD error = ::GetLastError();
-  char program[MAX_PATH] = "";
-  ::GetModuleFileNameA(nullptr, program, sizeof program);
-  const char* name = program;
-  for (const char* at = program; *at != '\0'; ++at) {
-    if (*at == '\\' || *at == '/') name = at + 1;
-  }
+  const std::string name = SystemToolkit().ModuleName();
   char reason[48] = "";
   if (error != 0) std::snprintf(reason, sizeof reason, " (system error %lu)", error);
   std::fprintf(stderr,
                "%s: cannot create a window%s; under Wine this needs an X display: set "
                "DISPLAY, or start it under xvfb-run\n",
-               name, reason);
+               name.c_str(), reason);
   std::fflush(stderr);
   throw rtl::Exception("Das Fenster kann nicht erzeugt werden");
 }
@@ -197,13 +191,18 @@ class Win32FormPeer final : public FormPeer {
     return peer;
   }
 
-  void Show() override {
-    ArrangeTabOrder();
+  // Each control that takes the focus goes below the one before it: the
+  // dialog-message handling moves the focus in that order.
+  void Show(const std::vector<TControl*>& focus_order) override {
+    for (const TControl* control : focus_order) {
+      ::SetWindowPos(WindowOf(*control), HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     ShowApplicationWindow(window_);
     ::ShowWindow(window_, SW_SHOWNORMAL);
     ::UpdateWindow(window_);
     ::SetForegroundWindow(window_);
-    if (HWND first = FirstInTabOrder(); first != nullptr && ::GetFocus() != first) {
+    if (HWND first = FirstInFocusOrder(); first != nullptr && ::GetFocus() != first) {
       ::SetFocus(first);
     }
   }
@@ -240,29 +239,16 @@ class Win32FormPeer final : public FormPeer {
     return name;
   }
 
-  // The focusable controls in tab order, each below the one before it: the
-  // dialog-message handling moves the focus in that order.
-  std::vector<TControl*> TabOrder() const {
-    std::vector<TControl*> order;
-    for (TControl* control : form_.Controls()) {
-      if (control->CanFocus() && control->Peer() != nullptr) order.push_back(control);
-    }
-    std::stable_sort(order.begin(), order.end(), [](const TControl* a, const TControl* b) {
-      return a->TabOrder() < b->TabOrder();
-    });
-    return order;
+  static HWND WindowOf(const TControl& control) {
+    return static_cast<ChildPeer*>(control.Peer())->Window();
   }
 
-  void ArrangeTabOrder() {
-    for (TControl* control : TabOrder()) {
-      ::SetWindowPos(static_cast<ChildPeer*>(control->Peer())->Window(), HWND_BOTTOM, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // A control given to the window after it was shown has no window of its own.
+  HWND FirstInFocusOrder() const {
+    for (const TControl* control : FocusOrder(form_)) {
+      if (control->Peer() != nullptr) return WindowOf(*control);
     }
-  }
-
-  HWND FirstInTabOrder() const {
-    const std::vector<TControl*> order = TabOrder();
-    return order.empty() ? nullptr : static_cast<ChildPeer*>(order.front()->Peer())->Window();
+    return nullptr;
   }
 
   ChildPeer* ChildOf(HWND window) const {
@@ -278,7 +264,7 @@ class Win32FormPeer final : public FormPeer {
       } else {
         ::SetFocus(focused_);
       }
-    } else if (HWND first = FirstInTabOrder()) {
+    } else if (HWND first = FirstInFocusOrder()) {
       ::SetFocus(first);
     }
   }

@@ -15,6 +15,8 @@
 
 namespace forms {
 
+class Toolkit;
+
 class TApplication : public classes::TComponent {
  public:
   TApplication();
@@ -63,18 +65,11 @@ extern TApplication* Application;
 // the last-resort handler, which shows it first).
 int RunApplication(const std::function<void()>& body);
 
-// Lower case as Windows makes it for Windows-1252: A-Z and the accented capitals.
-std::string LowerCaseWestern(std::string_view text);
-
-// The title for a program file: what follows the last of `delimiters`, cut at
-// the first full stop, every character after the first in lower case.
-//   TitleFromModuleFileName("C:\\TOOLS\\TESTAPP.EXE", "\\") == "Testapp"
-//   TitleFromModuleFileName("MY.LOG.TOOL.EXE", "\\") == "My"
-// `lower_case` lower-cases text as the system does; by default as Windows does
-// for its Western code page.
-std::string TitleFromModuleFileName(
-    std::string_view file_name, std::string_view delimiters,
-    const std::function<std::string(std::string_view)>& lower_case = LowerCaseWestern);
+// The title for the program file that `toolkit` names: its name without the
+// directory, cut at the first full stop, every character after the first in
+// the toolkit's lower case.
+//   "C:\\TOOLS\\TESTAPP.EXE" => "Testapp";  "MY.LOG.TOOL.EXE" => "My"
+std::string ProgramTitle(Toolkit& toolkit);
 
 // The last-resort handler's text for an exception of class `class_name` with
 // `message`, raised at `address` in the program file `module_name` (its

@@ -105,4 +105,9 @@ class TForm : public classes::TComponent {
   std::unique_ptr<FormPeer> peer_;
 };
 
+// The controls of `form` that take the focus, in the order Tab moves through
+// them: by TabOrder, and those without a place (-1) after the others, in
+// creation order. Every back end shows a window with this order.
+std::vector<TControl*> FocusOrder(const TForm& form);
+
 }  // namespace forms

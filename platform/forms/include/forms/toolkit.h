@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace forms {
 
@@ -33,8 +34,9 @@ class FormPeer {
   virtual void SetCaption(std::string_view caption) = 0;
   // Makes the toolkit's control for `control`, a child of this window.
   virtual std::unique_ptr<ControlPeer> CreateControl(TControl& control) = 0;
-  // Shows the window and gives the focus to the first control in tab order.
-  virtual void Show() = 0;
+  // Shows the window. Tab moves through `focus_order` (see FocusOrder), and
+  // the first of it has the focus.
+  virtual void Show(const std::vector<TControl*>& focus_order) = 0;
 };
 
 class Toolkit {
@@ -53,7 +55,11 @@ class Toolkit {
   virtual std::string ModuleFileName() = 0;
   // The characters that end a directory in ModuleFileName: "\\" on Windows.
   virtual std::string_view PathDelimiters() const { return "\\"; }
-  // Lower-cases Windows-1252 text as the system does (CharLowerA on Windows).
+  // The program file's name without its directory:
+  //   "C:\TOOLS\TESTAPP.EXE" => "TESTAPP.EXE"
+  std::string ModuleName();
+  // Lower-cases Windows-1252 text as the system does. By default as Windows
+  // does for its Western code page; a back end on Windows asks the system.
   virtual std::string LowerCase(std::string_view text) const;
 
   // The screen's resolution in pixels per inch, for the scaling of windows
