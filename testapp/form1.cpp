@@ -12,25 +12,26 @@ namespace {
 constexpr std::string_view kStartText = "Testeintrag fuer die PROTOKOL.TXT";
 
 // The message for each code of TProtokoll::ErrorCode; Windows-1252, so \xFC is
-// u-umlaut, \xF6 o-umlaut and \xDF sharp s. Codes 3 and 6 break the line with
-// a single line feed. Any other code gives the empty text.
+// u-umlaut, \xF6 o-umlaut and \xDF sharp s. The two that may mean a
+// write-protected file break the line with a single line feed. Any other code
+// gives the empty text.
 std::string_view ErrorMessage(std::int32_t code) {
-  switch (static_cast<std::uint32_t>(code)) {
-    case 0:
+  switch (code) {
+    case TProtokoll::kNotLogging:
       return "Protokolldatei wird nicht gef\xFChrt!";
-    case 1:
+    case TProtokoll::kCreateFailed:
       return "Fehler beim Erzeugen der Protokolldatei!";
-    case 2:
+    case TProtokoll::kSizeFailed:
       return "Fehler beim Ermitteln der Protokolldateigr\xF6\xDF"
              "e!";
-    case 3:
+    case TProtokoll::kDeleteFailed:
       return "Fehler beim L\xF6schen der Sicherheits-Protokolldatei!\n"
              "Datei moeglicherweise schreibgeschuetzt!";
-    case 4:
+    case TProtokoll::kRenameFailed:
       return "Fehler beim Umbenennen der Protokolldatei!";
-    case 5:
+    case TProtokoll::kAppendFailed:
       return "Fehler beim Schreiben in die Protokolldatei!";
-    case 6:
+    case TProtokoll::kOpenFailed:
       return "Fehler beim Zugriff auf die Protokolldatei!\n"
              "Datei moeglicherweise schreibgeschuetzt!";
     default:
