@@ -2,7 +2,7 @@
 #
 # Links the bytes of <path> into <target> as the resource <name>, which the
 # program finds with rtl::FindResource(<name>, kData or kIcon):
-#   protokoll_add_resource(protokolltest NAME TFORM1 FILE Form1.dfm TYPE DATA)
+#   protokoll_add_resource(protokolltest NAME TFORM1 FILE form1.description TYPE DATA)
 # A source generated at build time holds the bytes and registers them at
 # start-up; it is made again whenever the file changes. Call it in the
 # directory that creates <target>.

@@ -1,6 +1,6 @@
 // TForm1: the test window of the log component. Its layout and the
-// component's settings come from its stored description (Form1.dfm); the
-// handlers below are published by name so that the description binds them.
+// component's settings come from its stored description (form1.description);
+// the handlers below are published by name so that the description binds them.
 #pragma once
 
 #include <cstdint>
