@@ -294,9 +294,17 @@ struct HandlerAction {
   // Runs inside the handler; `log` may be deleted and cleared.
   void (*act)(TProtokoll*& log, const std::string& good_path, std::vector<std::string>* calls);
   std::vector<std::string> calls;  // the calls the handlers recorded
+
+  friend void PrintTo(const HandlerAction& action, std::ostream* os) { *os << action.name; }
 };
 
 enum class Situation { kLoggingOff, kMissingDirectory, kOwnNameAsBackup };
+
+void PrintTo(Situation situation, std::ostream* os) {
+  *os << (situation == Situation::kLoggingOff         ? "code 0"
+          : situation == Situation::kMissingDirectory ? "code 1"
+                                                      : "code 4");
+}
 
 class HandlerActions : public LogTest,
                        public ::testing::WithParamInterface<std::tuple<HandlerAction, Situation>> {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Protection { kNoWriteBits, kImmutable, kUnprivilegedChild };
+
+void PrintTo(Protection protection, std::ostream* os) {
+  *os << (protection == Protection::kNoWriteBits ? "no write permission bits"
+          : protection == Protection::kImmutable ? "the immutable attribute"
+                                                 : "the user nobody");
+}
 
 std::string Joined(const std::vector<std::int32_t>& codes) {
   std::string text;

@@ -1,6 +1,7 @@
 // EInOutError: the message the user sees for each I/O result, in Windows-1252.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "rtl/exceptions.h"
@@ -10,6 +11,8 @@ namespace {
 struct MessageCase {
   int code;
   std::string message;
+
+  friend void PrintTo(const MessageCase& c, std::ostream* os) { *os << "code " << c.code; }
 };
 
 class InOutErrorMessage : public ::testing::TestWithParam<MessageCase> {};

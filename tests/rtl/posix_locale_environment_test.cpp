@@ -60,7 +60,7 @@ class LocaleEnvironment : public ::testing::TestWithParam<LocaleCase> {};
 TEST_P(LocaleEnvironment, LcAllChoosesTheDateAndTimeTexts) {
   const LocaleCase& c = GetParam();
   if (!Installed(c.locale)) {
-    GTEST_SKIP() << c.locale << " is not installed; scripts/install-deps.sh base generates it";
+    GTEST_SKIP() << c.locale << " is not installed; scripts/install-deps.sh test generates it";
   }
   const ScopedEnvironment lc_all("LC_ALL", c.locale);
   const rtl::FormatSettings settings = rtl::ReadLocaleFormatSettings();
