@@ -109,6 +109,13 @@ class Display:
             stop(process)
         return False
 
+    @classmethod
+    def attached(cls, name):
+        """The display `name` that someone else started and ends."""
+        display = cls()
+        display.name = name
+        return display
+
     def stop_server(self):
         """Ends the X server, as when the desktop goes away under the program."""
         stop(self._processes[0])
@@ -207,14 +214,21 @@ class Display:
 
 
 class Program:
-    """The program under test, started in a fresh working directory."""
+    """The program under test, started in a fresh working directory. Its files
+    are those in `files_in` (by default that directory) whose names start
+    with `files_named`; `prepare` may put some there before it starts."""
 
-    def __init__(self, path, display_env):
+    def __init__(self, path, display_env, command=(), files_in=None, files_named="",
+                 prepare=None):
         self.directory = tempfile.mkdtemp(prefix="protokolltest-e2e.")
+        self.files_in = files_in or self.directory
+        self._named = files_named
+        if prepare:
+            prepare(self)
         # Files, not pipes: a program that prints much cannot block on them.
         self._out = tempfile.TemporaryFile("w+")
         self._err = tempfile.TemporaryFile("w+")
-        self.process = subprocess.Popen([path], cwd=self.directory, env=display_env,
+        self.process = subprocess.Popen([*command, path], cwd=self.directory, env=display_env,
                                         stdout=self._out, stderr=self._err)
 
     def __enter__(self):
@@ -224,16 +238,18 @@ class Program:
         stop(self.process)
         self._out.close()
         self._err.close()
+        for name in self.files():
+            os.unlink(self.file(name))
         for name in os.listdir(self.directory):
             os.unlink(os.path.join(self.directory, name))
         os.rmdir(self.directory)
         return False
 
     def file(self, name):
-        return os.path.join(self.directory, name)
+        return os.path.join(self.files_in, name)
 
     def files(self):
-        return sorted(os.listdir(self.directory))
+        return sorted(name for name in os.listdir(self.files_in) if name.startswith(self._named))
 
     def running(self):
         return self.process.poll() is None

@@ -7,6 +7,8 @@
 //   window_probe bounds CAPTION      each child window of that window: its
 //                                    class, text, left, top, width and height
 //                                    in the window's client area
+//   window_probe client CAPTION      where that window's client area starts on
+//                                    the screen: left and top
 //   window_probe end-session CLASS   the user logs off: WM_QUERYENDSESSION,
 //                                    then WM_ENDSESSION, to the window of class
 //                                    CLASS; prints the answer to the query
@@ -80,6 +82,15 @@ int Bounds(const char* caption) {
   const HWND window = ::FindWindowA(nullptr, caption);
   if (window == nullptr) return 1;
   ::EnumChildWindows(window, &PrintBounds, 0);
+  return 0;
+}
+
+int Client(const char* caption) {
+  const HWND window = ::FindWindowA(nullptr, caption);
+  if (window == nullptr) return 1;
+  POINT origin{0, 0};
+  ::ClientToScreen(window, &origin);
+  std::printf("%ld %ld\n", origin.x, origin.y);
   return 0;
 }
 
@@ -172,6 +183,7 @@ int ShortDate(const char* picture) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "texts") == 0) return Texts(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "bounds") == 0) return Bounds(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "client") == 0) return Client(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "end-session") == 0) return EndSession(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "short-date") == 0) return ShortDate(argv[2]);
   if (argc == 2 && std::strcmp(argv[1], "task-bar") == 0) return TaskBarEntries();
@@ -181,7 +193,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "close") == 0) return SystemCommand(argv[2], SC_CLOSE);
   std::fprintf(
       stderr,
-      "usage: window_probe texts CAPTION | bounds CAPTION | end-session CLASS | "
+      "usage: window_probe texts CAPTION | bounds CAPTION | client CAPTION | end-session CLASS | "
       "short-date PICTURE | task-bar | minimise CAPTION | close CAPTION | shown CAPTION\n");
   return 2;
 }
