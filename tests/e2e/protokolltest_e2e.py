@@ -78,14 +78,10 @@ class RunningProgram:
 
     def find_window(self, pattern):
         """Waits for one shown window whose name matches; its id."""
-        ids = wait_until(lambda: self.visible_windows(pattern),
-                         f"a window named like {pattern!r}")
-        check(len(ids) == 1, f"expected one window named like {pattern!r}, found {ids}")
-        return ids[0]
+        return self.display.find_window(pattern, visible=self.visible_windows)
 
     def wait_gone(self, window, pattern):
-        wait_until(lambda: window not in self.visible_windows(pattern),
-                   f"window {window} ({pattern!r}) to close")
+        self.display.wait_gone(window, pattern, visible=self.visible_windows)
 
     def click(self, position):
         self.system.click(self.display, self.window, CAPTION, *position)

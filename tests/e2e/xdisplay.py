@@ -162,17 +162,20 @@ class Display:
                               check_status=False)
         return [int(line) for line in output.split()]
 
-    def find_window(self, name_pattern, timeout=TIMEOUT):
+    def find_window(self, name_pattern, timeout=TIMEOUT, visible=None):
         """Waits for one mapped window whose name matches; its id. Polls
         rather than using xdotool's --sync, which can miss a window that a
-        window manager reparents while xdotool looks at it."""
-        ids = wait_until(lambda: self.visible_windows(name_pattern),
+        window manager reparents while xdotool looks at it. `visible` lists
+        the windows that count (by default visible_windows)."""
+        visible = visible or self.visible_windows
+        ids = wait_until(lambda: visible(name_pattern),
                          f"a window named like {name_pattern!r}", timeout)
         check(len(ids) == 1, f"expected one window named like {name_pattern!r}, found {ids}")
         return ids[0]
 
-    def wait_gone(self, window, name_pattern):
-        wait_until(lambda: window not in self.visible_windows(name_pattern),
+    def wait_gone(self, window, name_pattern, visible=None):
+        visible = visible or self.visible_windows
+        wait_until(lambda: window not in visible(name_pattern),
                    f"window {window} ({name_pattern!r}) to close")
 
     def window_name(self, window):
