@@ -87,7 +87,7 @@ class Display:
                  "-nolisten", "tcp"],
                 pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         except FileNotFoundError:
-            raise ScenarioFailure("Xvfb is not installed (scripts/install-deps.sh gui)")
+            raise ScenarioFailure("Xvfb is not installed (scripts/install-deps.sh display)")
         os.close(write_end)
         with os.fdopen(read_end) as reader:
             number = reader.readline().strip()

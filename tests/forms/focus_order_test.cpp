@@ -2,6 +2,7 @@
 // back end is given it: by tab position, a control without one last.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct FocusCase {
   std::vector<Control> controls;  // in creation order
   std::vector<std::string> focus_order;
 };
+
+void PrintTo(const FocusCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FocusOrder : public testing::TestWithParam<FocusCase> {};
 

@@ -2,6 +2,8 @@
 // the screen's resolution, and closing.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "forms/application.h"
 #include "recording_toolkit.h"
 #include "test_forms.h"
@@ -128,6 +130,10 @@ struct ScalingCase {
   Bounds edit;
   int form_width;
 };
+
+void PrintTo(const ScalingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Scaling : public ShownForm, public testing::WithParamInterface<ScalingCase> {};
 

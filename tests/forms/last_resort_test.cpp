@@ -2,6 +2,7 @@
 // caught, the exit code and the clean-up.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ struct LastResortCase {
   std::string_view message;
   std::string_view text;  // with ADDRESS in place of the address
 };
+
+void PrintTo(const LastResortCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LastResortTextRule : public testing::TestWithParam<LastResortCase> {};
 

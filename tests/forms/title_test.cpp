@@ -1,6 +1,7 @@
 // The application's title, made from the program file's name.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string_view>
 
 #include "forms/application.h"
@@ -15,6 +16,10 @@ struct TitleCase {
   std::string_view delimiters;
   std::string_view title;
 };
+
+void PrintTo(const TitleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TitleRule : public testing::TestWithParam<TitleCase> {};
 

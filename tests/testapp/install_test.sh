@@ -22,7 +22,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 entry="$prefix/share/applications/protokolltest.desktop"
 [ -f "$entry" ] || fail "no desktop entry in share/applications"
 command -v desktop-file-validate >/dev/null ||
-  fail "desktop-file-validate is missing (scripts/install-deps.sh gui installs it)"
+  fail "desktop-file-validate is missing (scripts/install-deps.sh test installs it)"
 report=$(desktop-file-validate "$entry" 2>&1) || fail "the desktop entry is not valid: $report"
 [ -z "$report" ] || fail "desktop-file-validate finds fault with the entry: $report"
 value() { sed -n "s/^$1=//p" "$entry"; }
