@@ -78,7 +78,7 @@ bench:
 	$(CONFIGURE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPROTOKOLL_BUILD_BENCH=ON \
 	  -DPROTOKOLL_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS)
-	bench/run-benchmarks.sh build-bench
+	scripts/run-benchmarks.sh build-bench
 
 # The .deb (program, libraries, headers, CMake and pkg-config files) and the
 # Windows .zip (protokolltest.exe and README.txt), through CPack.

@@ -4,7 +4,7 @@ Linux: the program itself on an Xvfb display of the scenario's own, in a
 fresh working directory, where C:\\PROTOKOL.TXT is ./PROTOKOL.TXT.
 
 Wine: the Windows program under Wine, on the display and in the Wine prefix
-that tests/win32/wine-display.sh made (DISPLAY and WINEPREFIX name them),
+that scripts/wine-display.sh made (DISPLAY and WINEPREFIX name them),
 where C:\\PROTOKOL.TXT is drive_c/PROTOKOL.TXT in the prefix. window_probe,
 a Windows helper, reads what the system knows of the windows (their classes
 and texts, the task bar) and sends what the system would (the end of the
@@ -92,7 +92,7 @@ class Wine:
         self.wine_run = wine_run
         self.probe_file = probe
         check("DISPLAY" in os.environ and "WINEPREFIX" in os.environ,
-              "run under tests/win32/wine-display.sh, which sets DISPLAY and WINEPREFIX")
+              "run under scripts/wine-display.sh, which sets DISPLAY and WINEPREFIX")
         self.prefix = os.environ["WINEPREFIX"]
         self.drive_c = os.path.join(self.prefix, "drive_c")
         self.display = Display.attached(os.environ["DISPLAY"])

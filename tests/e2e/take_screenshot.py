@@ -4,11 +4,11 @@ a user sees it right after the start.
 
     take_screenshot.py --program build/bin/protokolltest docs/screenshot-linux.png
     take_screenshot.py --system wine --program build-win32/bin/protokolltest.exe \
-        --wine-run cmake/wine-run.sh docs/screenshot-windows.png
+        --wine-run scripts/wine-run.sh docs/screenshot-windows.png
 
 On Linux the window runs on an Xvfb display of its own under openbox, in a
 German locale, in a fresh working directory. On Wine it runs inside
-tests/win32/wine-display.sh, on a Wine desktop of its own, which draws the
+scripts/wine-display.sh, on a Wine desktop of its own, which draws the
 frames as Windows does; the display's end ends the program.
 """
 

@@ -13,7 +13,8 @@ set -euo pipefail
 cmake=$1
 package_dir=$2
 work=$3
-consumer_dir=$(cd "$(dirname "$0")" && pwd)
+# The consumer project the checks build.
+consumer_dir=$(cd "$(dirname "$0")/../tests/component/consumer" && pwd)
 
 step() { echo "== $*"; }
 fail() { echo "check-deb: $*" >&2; exit 1; }
@@ -76,7 +77,7 @@ found=$(sed -n 's/^Protokoll_DIR:PATH=//p' "$work/find-package/CMakeCache.txt")
 "$work/find-package/consumer" "$work/logs-find-package"
 
 step "consumer with pkg-config"
-"$consumer_dir/pkg-config-consumer.sh" "$root/$libdir/pkgconfig" "$root" "$work/pkg-config"
+"$(dirname "$0")/check-pkg-config-consumer.sh" "$root/$libdir/pkgconfig" "$root" "$work/pkg-config"
 
 rm -rf "$work"
 step "the package is sound"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the consumer project against the component both ways the README
 # shows, and runs it each time:
-#   run-consumer.sh CMAKE SOURCE_DIR WORK_DIR
+#   check-consumer.sh CMAKE SOURCE_DIR WORK_DIR
 #   1. add_subdirectory of the checkout;
 #   2. cmake --install of the component into a prefix, then find_package;
 #   3. the same prefix through pkg-config, the prefix given only at install time.
@@ -10,7 +10,8 @@ set -euo pipefail
 cmake=$1
 source_dir=$2
 work=$3
-consumer_dir=$(cd "$(dirname "$0")" && pwd)
+# The consumer project the checks build.
+consumer_dir=$(cd "$(dirname "$0")/../tests/component/consumer" && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 rm -rf "$work"
@@ -33,7 +34,7 @@ step "installed"
 "$work/installed/consumer" "$work/logs-installed"
 
 step "installed, through pkg-config"
-"$consumer_dir/pkg-config-consumer.sh" "$(dirname "$(find "$work/prefix" -name protokoll.pc)")" \
+"$(dirname "$0")/check-pkg-config-consumer.sh" "$(dirname "$(find "$work/prefix" -name protokoll.pc)")" \
   "$work/prefix" "$work/pkg-config"
 
 rm -rf "$work"

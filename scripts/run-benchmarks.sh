@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the benchmark programs of a build folder and prints their key figures.
-#   bench/run-benchmarks.sh BUILD_DIR
+#   scripts/run-benchmarks.sh BUILD_DIR
 #
 # Each benchmark program has a section: a function below that runs it, keeps
 # its results in BUILD_DIR/bench-results and prints its figures. SECTIONS lists

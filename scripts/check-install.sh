@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What `cmake --install` leaves for a desktop, in a fresh prefix:
-#   install_test.sh BUILD-DIR
+#   check-install.sh BUILD-DIR
 # the program; its desktop entry, valid as desktop-file-validate reads it,
 # naming the program, its icon and its window class; and the icon in the
 # hicolor theme's sizes as PNG pictures of those sizes.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine: cmake/wine-run.sh program.exe [args...]
+# Runs a Windows program under Wine: scripts/wine-run.sh program.exe [args...]
 # Without a program it only makes the Wine prefix ready.
 #
 # The Wine prefix is WINEPREFIX when set, else one of the project's own in the

@@ -2,13 +2,14 @@
 # Builds the consumer without CMake, with the flags that pkg-config gives for
 # the protokoll.pc in PC_DIR alone, checks that they point into ROOT, and runs
 # it with a log in WORK:
-#   pkg-config-consumer.sh PC_DIR ROOT WORK
+#   check-pkg-config-consumer.sh PC_DIR ROOT WORK
 set -euo pipefail
 
 pc_dir=$1
 root=$2
 work=$3
-consumer_dir=$(cd "$(dirname "$0")" && pwd)
+# The consumer project the checks build.
+consumer_dir=$(cd "$(dirname "$0")/../tests/component/consumer" && pwd)
 
 flags=$(PKG_CONFIG_LIBDIR="$pc_dir" PKG_CONFIG_PATH='' pkg-config --cflags --libs protokoll)
 case "$flags" in *"-I$root/"*"-L$root/"*) ;;
