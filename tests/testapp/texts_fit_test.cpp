@@ -97,8 +97,17 @@ class ShownTestWindow : public ::testing::Test {
     forms::Application = new forms::TApplication();
     forms::Application->CreateForm(Form1);
     Form1->Show();
-    for (int i = 0; i < 25; ++i) Fl::wait(0.02);
+    // Until the window is on the screen and drawn, which a busy machine may
+    // take a while for: then its controls' pixels differ from its corner's.
+    for (int i = 0; i < 250 && !Drawn(); ++i) Fl::wait(0.02);
+  }
+
+  bool Drawn() {
     window_ = Fl::first_window();
+    if (window_ == nullptr || !window_->visible() || Fl::damage()) return false;
+    const Picture picture(*window_);
+    const Box label = BoxOf(*Form1->Label1);
+    return picture.Ink(label, picture.At(2, 2)).has_value();
   }
   ~ShownTestWindow() override {
     delete forms::Application;
