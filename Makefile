@@ -1,7 +1,7 @@
 # The front door.
 #   make run      builds the test program alone, with only what it needs, and starts it
 #   make test     sets up a Debian machine for the tests, builds and runs every test, again
-#                 with AddressSanitizer and UBSan, and the Windows build's under Wine; checks
+#                 with Clang, AddressSanitizer and UBSan, and the Windows build's under Wine; checks
 #                 the .deb; ends with the list of the tests that did not run
 #   make package  leaves the .deb and the Windows .zip in build-packages/
 JOBS ?= $(shell nproc)
@@ -37,7 +37,7 @@ run: all
 
 # What the tests need beyond the program.
 deps:
-	$(DEPS) build gui test display format
+	$(DEPS) build gui test display format fuzz
 
 test: deps test-release test-sanitize test-windows
 	@scripts/skipped-tests.py release=build/ctest-results.xml \
@@ -51,9 +51,10 @@ test-release: package-deb
 	rm -f build/ctest-results.xml
 	$(CTEST) --test-dir build
 
+# Built with Clang, so that every run proves both compilers.
 test-sanitize:
-	$(CONFIGURE) -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPROTOKOLL_WERROR=ON \
-	  -DPROTOKOLL_SANITIZE=ON $(CMAKE_FLAGS)
+	$(CONFIGURE) -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	  -DPROTOKOLL_WERROR=ON -DPROTOKOLL_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
 	rm -f build-sanitize/ctest-results.xml
 	$(CTEST) --test-dir build-sanitize
@@ -112,9 +113,12 @@ format:
 	$(DEPS) format
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+# Fuzzes each target for FUZZ_SECONDS seconds in build-fuzz/; fails when anything is found.
+FUZZ_SECONDS ?= 60
 fuzz:
 	$(DEPS) build fuzz
-	scripts/fuzz.sh
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz.sh
 
 clean:
-	rm -rf build build-run build-sanitize build-bench build-win32 build-win32-run build-packages
+	rm -rf build build-run build-sanitize build-bench build-win32 build-win32-run build-packages \
+	  build-fuzz

@@ -292,7 +292,7 @@ TEST_F(FaultInjection, TheTableFailsEveryOperationOfEveryWay) {
       const std::size_t nth = ++seen[static_cast<std::size_t>(op)];
       if (!CanFail(op)) continue;
       ++n;
-      const auto row = std::find_if(table.begin(), table.end(), [&](const Row& r) {
+      const auto row = std::find_if(table.begin(), table.end(), [&, way = way](const Row& r) {
         return r.way == way && r.op == op && r.nth == nth;
       });
       ASSERT_NE(row, table.end()) << "no row for " << FileOpName(op) << " " << nth;

@@ -328,7 +328,7 @@ TEST_P(HandlerActions, TakeEffectAndLeaveNothingBehind) {
   std::vector<std::string> calls;
   const std::string good_path = (dir_ / "gut").string();
   fs::create_directory(good_path);
-  log->SetOnError([&](std::int32_t) {
+  log->SetOnError([&, &action = action](std::int32_t) {
     calls.push_back("erster");
     if (calls.size() == 1) action.act(log, good_path, &calls);
   });

@@ -19,10 +19,9 @@
 namespace rtl {
 namespace {
 
-constexpr int kNotFound = 2;        // ERROR_FILE_NOT_FOUND
-constexpr int kAccessDenied = 5;    // ERROR_ACCESS_DENIED
-constexpr int kNotSameDevice = 17;  // ERROR_NOT_SAME_DEVICE
-constexpr int kInvalidName = 123;   // ERROR_INVALID_NAME
+constexpr int kNotFound = 2;       // ERROR_FILE_NOT_FOUND
+constexpr int kAccessDenied = 5;   // ERROR_ACCESS_DENIED
+constexpr int kInvalidName = 123;  // ERROR_INVALID_NAME
 
 int LastError() {
   return posix::WindowsErrorFromErrno(errno);
