@@ -1,5 +1,7 @@
 #include "rtl/file_io.h"
 
+#include <utility>
+
 #include "rtl/exceptions.h"
 
 namespace rtl {
@@ -59,34 +61,49 @@ void FileLock::Release() {
 // query or a failed write); that close leaves no I/O result, as the failure
 // that led there has been reported already.
 
+namespace {
+
+using OpenOperation = int (FileSystem::*)(std::string_view, FileHandle*);
+
+// Opens `*handle` by `open`; the handle stays closed when that fails.
+void OpenHandle(FileHandle* handle, OpenOperation open, std::string_view name) {
+  SetInOutResult((CurrentFileSystem().*open)(name, handle));
+  if (in_out_result != 0) *handle = kNoFile;
+}
+
+// True for an open handle; for one that is not open, 103 in the last I/O result.
+bool Opened(FileHandle handle) {
+  if (handle != kNoFile) return true;
+  SetInOutResult(kFileNotOpen);
+  return false;
+}
+
+// Releases an open handle, which is gone afterwards whatever the result.
+void CloseHandle(FileHandle* handle) {
+  if (!Opened(*handle)) return;
+  const FileHandle closing = std::exchange(*handle, kNoFile);
+  SetInOutResult(CurrentFileSystem().Close(closing));
+}
+
+}  // namespace
+
 BinaryFile::~BinaryFile() {
   if (IsOpen()) CurrentFileSystem().Close(handle_);
 }
 
 void BinaryFile::Reset(std::string_view name) {
   if (IsOpen()) Close();
-  SetInOutResult(CurrentFileSystem().OpenExisting(name, &handle_));
-  if (in_out_result != 0) handle_ = kNoFile;
+  OpenHandle(&handle_, &FileSystem::OpenExisting, name);
 }
 
 std::int64_t BinaryFile::Size() {
-  if (!IsOpen()) {
-    SetInOutResult(kFileNotOpen);
-    return -1;
-  }
   std::int64_t size = -1;
-  SetInOutResult(CurrentFileSystem().Size(handle_, &size));
+  if (Opened(handle_)) SetInOutResult(CurrentFileSystem().Size(handle_, &size));
   return size;
 }
 
 void BinaryFile::Close() {
-  if (!IsOpen()) {
-    SetInOutResult(kFileNotOpen);
-    return;
-  }
-  const FileHandle handle = handle_;
-  handle_ = kNoFile;
-  SetInOutResult(CurrentFileSystem().Close(handle));
+  CloseHandle(&handle_);
 }
 
 TextFile::~TextFile() {
@@ -95,29 +112,20 @@ TextFile::~TextFile() {
 
 void TextFile::Create(std::string_view name) {
   if (IsOpen()) Close();
-  SetInOutResult(CurrentFileSystem().Create(name, &handle_));
-  if (in_out_result != 0) handle_ = kNoFile;
+  OpenHandle(&handle_, &FileSystem::Create, name);
 }
 
 void TextFile::Publish(std::string_view name) {
-  if (!IsOpen()) {
-    SetInOutResult(kFileNotOpen);
-    return;
-  }
-  SetInOutResult(CurrentFileSystem().Publish(handle_, name));
+  if (Opened(handle_)) SetInOutResult(CurrentFileSystem().Publish(handle_, name));
 }
 
 void TextFile::Append(std::string_view name) {
   if (IsOpen()) Close();
-  SetInOutResult(CurrentFileSystem().OpenForAppend(name, &handle_));
-  if (in_out_result != 0) handle_ = kNoFile;
+  OpenHandle(&handle_, &FileSystem::OpenForAppend, name);
 }
 
 void TextFile::WriteLine(std::string_view text) {
-  if (!IsOpen()) {
-    SetInOutResult(kFileNotOpen);
-    return;
-  }
+  if (!Opened(handle_)) return;
   line_.reserve(text.size() + 2);
   line_.assign(text);
   line_ += "\r\n";
@@ -125,13 +133,7 @@ void TextFile::WriteLine(std::string_view text) {
 }
 
 void TextFile::Close() {
-  if (!IsOpen()) {
-    SetInOutResult(kFileNotOpen);
-    return;
-  }
-  const FileHandle handle = handle_;
-  handle_ = kNoFile;
-  SetInOutResult(CurrentFileSystem().Close(handle));
+  CloseHandle(&handle_);
 }
 
 }  // namespace rtl
