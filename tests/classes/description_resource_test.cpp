@@ -9,7 +9,7 @@
 namespace {
 
 TEST(DescriptionResource, IsFoundUnderTheClassNameInCapitals) {
-  classes_test::TTestForm form;  // test_form.dfm, linked in as TTESTFORM
+  classes_test::TTestForm form;  // test_form.description, linked in as TTESTFORM
   classes::ReadComponentResource(form);
 
   EXPECT_EQ(form.Name(), "TestForm1");
