@@ -23,6 +23,7 @@
 #include "protokoll/protokoll.h"
 #include "scoped_file_system.h"
 #include "temp_dir.h"
+#include "unnamed_files.h"
 
 namespace protokoll_test {
 namespace {
@@ -130,10 +131,16 @@ class SeveralWriters : public LogTest {
     return codes;
   }
 
-  void WriteInProcesses() {
+  // With `without_unnamed_files`, each process's kernel refuses unnamed files,
+  // as a file system without them does.
+  void WriteInProcesses(bool without_unnamed_files = false) {
     std::vector<std::unique_ptr<ChildProcess>> children;
     for (int w = 0; w < kWriters; ++w) {
-      children.push_back(std::make_unique<ChildProcess>([this, w] { return Write(w); }));
+      children.push_back(std::make_unique<ChildProcess>([this, w, without_unnamed_files] {
+        std::string reason;
+        if (without_unnamed_files && !RefuseUnnamedFiles(&reason)) return reason;
+        return Write(w);
+      }));
     }
     for (int w = 0; w < kWriters; ++w) {
       const ChildResult result = children[w]->Wait();
@@ -190,6 +197,20 @@ TEST_F(SeveralWriters, ThreadsKeepEveryEntryAndEveryBackupIsAFullFormerLog) {
   ScopedFileSystem installed(&kept);
   WriteInThreads();
   ExpectEveryEntry(Census(&kept));
+}
+
+TEST_F(SeveralWriters, WithoutUnnamedFilesKeepEveryEntryAndEveryBackupIsAFullFormerLog) {
+  std::string reason;
+  ChildProcess probe([&] { return RefuseUnnamedFiles(&reason) ? std::string() : reason; });
+  if (const ChildResult result = probe.Wait(); !result.output.empty())
+    GTEST_SKIP() << result.output;
+
+  KeptDeletionsFileSystem kept(dir_ / "dropped");
+  ScopedFileSystem installed(&kept);
+  WriteInProcesses(/*without_unnamed_files=*/true);
+  ExpectEveryEntry(Census(&kept));
+  // Each new log was written under a name of its own and renamed: none is left.
+  EXPECT_EQ(ListDirectory(dir_.Path()), "PROTOKOL.BAK PROTOKOL.TXT dropped");
 }
 
 TEST_F(SeveralWriters, WithRealDeletesOnlyTheSingleBackupRuleTakesEntries) {

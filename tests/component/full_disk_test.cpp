@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "log_test.h"
 #include "protokoll/protokoll.h"
 #include "rtl/exceptions.h"
 #include "small_tmpfs.h"
 #include "temp_dir.h"
+#include "unnamed_files.h"
 
 namespace protokoll_test {
 namespace {
@@ -100,6 +102,22 @@ TEST_F(SmallDisk, ALogThatCannotTakeItsHeaderIsNotLeftBehind) {
   fs::remove(mount_point_ / "FUELLER");
   EXPECT_EQ(RaisedError(log_, "wieder Platz", &message), -1);
   EXPECT_EQ(ReadBytes(DiskLog()), Joined(NewLogLines(kCreated, "wieder Platz")));
+}
+
+TEST_F(SmallDisk, WithoutUnnamedFilesALogThatCannotTakeItsHeaderIsNotLeftBehindEither) {
+  // A child whose kernel refuses unnamed files writes the new log under a name
+  // of its own; on the full disk that file goes again with the exception.
+  FillUp(mount_point_ / "FUELLER");
+  ChildProcess child([this] {
+    std::string reason, message;
+    if (!RefuseUnnamedFiles(&reason)) return "skip: " + reason;
+    const int error = RaisedError(log_, "kein Platz", &message);
+    return std::to_string(error) + " " + message + ": " + ListDirectory(mount_point_);
+  });
+  const ChildResult result = child.Wait();
+  ASSERT_TRUE(result.succeeded) << result.output;
+  if (result.output.starts_with("skip: ")) GTEST_SKIP() << result.output.substr(6);
+  EXPECT_EQ(result.output, "112 I/O-Fehler 112: FUELLER");
 }
 
 TEST_F(SmallDisk, ARotationOnAFullDiskKeepsTheFormerLogAsTheBackup) {

@@ -26,8 +26,8 @@
 // - Windows sharing modes: others may write while we do; the locks above order
 //   only the writers of this table.
 // - unnamed files on every file system: where there are none, a new file is
-//   created under its name at once, locked; a writer killed while it writes
-//   the header then leaves that part behind.
+//   written under a name of its own beside the log ("PROTOKOL.TXT.4711-1")
+//   and renamed into place; a writer killed meanwhile leaves that file behind.
 // - a notice of changed regional settings (POSIX has none);
 //   ReloadFormatSettings reads them again on request.
 #pragma once

@@ -98,7 +98,7 @@ class CreatedFiles {
   struct File {
     int fd;
     bool unnamed;      // O_TMPFILE: linked to its name when published
-    std::string path;  // otherwise already under its name, locked
+    std::string path;  // otherwise the name of its own it is written under
   };
 
   void Add(File file) {
@@ -141,6 +141,22 @@ int LinkUnnamed(int fd, const std::string& path) {
     if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
   }
   return errno;
+}
+
+// A file written under a name of its own takes the name `path` unless that is
+// taken: with renameat2's flag, else with a hard link, else, on a file system
+// that has neither, after a look. 0 or the errno.
+int RenameOwn(const std::string& own, const std::string& path) {
+  if (::renameat2(AT_FDCWD, own.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::link(own.c_str(), path.c_str()) == 0) {
+    ::unlink(own.c_str());
+    return 0;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+  struct stat info;
+  if (::lstat(path.c_str(), &info) == 0) return EEXIST;
+  return ::rename(own.c_str(), path.c_str()) == 0 ? 0 : errno;
 }
 
 // A taken name: a directory is refused as Windows refuses it, a file is 80.
@@ -201,11 +217,13 @@ class PosixFileSystem final : public FileSystem {
     if (fd >= 0) {
       created_.Add({fd, true, {}});
     } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
-      // No unnamed files here: the name is taken at once, and held locked.
-      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
-      if (fd < 0) return errno == EEXIST ? TakenNameError(path) : LastErrorFor(path);
-      WaitForLock(fd, LOCK_EX);
-      created_.Add({fd, false, path});
+      // No unnamed files here: the file is written under a name of its own
+      // beside the log, "PROTOKOL.TXT.4711-1", and renamed when published.
+      const std::string own = path + "." + std::to_string(::getpid()) + "-" +
+                              std::to_string(next_own_name_.fetch_add(1) + 1);
+      fd = ::open(own.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
+      if (fd < 0) return LastErrorFor(path);
+      created_.Add({fd, false, own});
     } else {
       return LastErrorFor(path);
     }
@@ -217,9 +235,9 @@ class PosixFileSystem final : public FileSystem {
     if (HasNul(name)) return kInvalidName;
     const int fd = static_cast<int>(file);
     CreatedFiles::File created;
-    if (!created_.Take(fd, &created) || !created.unnamed) return 0;  // under its name already
+    if (!created_.Take(fd, &created)) return 0;  // under its name already
     const std::string& path = MappedPath(name);
-    if (const int error = LinkUnnamed(fd, path)) {
+    if (const int error = created.unnamed ? LinkUnnamed(fd, path) : RenameOwn(created.path, path)) {
       created_.Add(created);  // still unpublished: it goes when closed
       return error == EEXIST ? TakenNameError(path) : ErrorFor(error, path);
     }
@@ -275,7 +293,7 @@ class PosixFileSystem final : public FileSystem {
     const int fd = static_cast<int>(file);
     if (measured_.fd == fd) measured_.fd = -1;  // its permission bits stay known
     CreatedFiles::File created;
-    // A named file that was never published goes while it is still locked.
+    // A file never published goes; an unnamed one goes by itself.
     if (created_.Take(fd, &created) && !created.unnamed) ::unlink(created.path.c_str());
     // The descriptor is released even when close reports an error; retrying
     // after EINTR could close a descriptor another thread has just received.
@@ -364,6 +382,7 @@ class PosixFileSystem final : public FileSystem {
   };
   static thread_local Measured measured_;
   CreatedFiles created_;
+  std::atomic<int> next_own_name_{0};
 };
 
 thread_local PosixFileSystem::Measured PosixFileSystem::measured_;
