@@ -213,7 +213,14 @@ class PosixFileSystem final : public FileSystem {
     struct stat info;
     if (::stat(path.c_str(), &info) == 0) return TakenNameError(path);
     if (errno != ENOENT) return LastErrorFor(path);
-    int fd = ::open(ParentOf(path).c_str(), O_TMPFILE | O_WRONLY | O_APPEND | O_CLOEXEC, 0666);
+    // An unnamed file takes its name through /proc, or, without /proc, only
+    // for a caller that may link any descriptor.
+    static const bool can_link_unnamed = ::access("/proc/self/fd", F_OK) == 0 || ::geteuid() == 0;
+    int fd = -1;
+    errno = EOPNOTSUPP;
+    if (can_link_unnamed) {
+      fd = ::open(ParentOf(path).c_str(), O_TMPFILE | O_WRONLY | O_APPEND | O_CLOEXEC, 0666);
+    }
     if (fd >= 0) {
       created_.Add({fd, true, {}});
     } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
