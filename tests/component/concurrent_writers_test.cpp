@@ -22,6 +22,7 @@
 #include "log_test.h"
 #include "protokoll/protokoll.h"
 #include "scoped_file_system.h"
+#include "small_tmpfs.h"
 #include "temp_dir.h"
 #include "unnamed_files.h"
 
@@ -123,6 +124,8 @@ class SeveralWriters : public LogTest {
   std::string Write(int writer) const {
     TProtokoll own(nullptr);
     own.SetPath(dir_.Name());
+    own.SetFilename(filename_);
+    own.SetBackupsuffix(backupsuffix_);
     own.SetCount(kCount);
     std::string codes;
     own.SetOnError([&](std::int32_t code) { codes += std::to_string(code) + " "; });
@@ -183,6 +186,8 @@ class SeveralWriters : public LogTest {
 
   // The clock of the fixture counts its readings, which threads must not share.
   ScopedClock system_clock_{nullptr};
+  std::string filename_ = "PROTOKOL.TXT";
+  std::string backupsuffix_ = "BAK";
 };
 
 TEST_F(SeveralWriters, ProcessesKeepEveryEntryAndEveryBackupIsAFullFormerLog) {
@@ -211,6 +216,35 @@ TEST_F(SeveralWriters, WithoutUnnamedFilesKeepEveryEntryAndEveryBackupIsAFullFor
   ExpectEveryEntry(Census(&kept));
   // Each new log was written under a name of its own and renamed: none is left.
   EXPECT_EQ(ListDirectory(dir_.Path()), "PROTOKOL.BAK PROTOKOL.TXT dropped");
+}
+
+TEST_F(SeveralWriters, WithTheBackupOnAnotherFileSystemKeepEveryEntry) {
+  // The log dir\diskABC and the suffix "\BK" give the backup dir\disk\BK,
+  // on a file system of its own: each rotation moves the log there.
+  const fs::path disk = dir_ / "disk";
+  fs::create_directory(disk);
+  SmallTmpfs tmpfs(disk, 4 << 20);
+  if (!tmpfs.Mounted()) GTEST_SKIP() << tmpfs.Reason();
+  filename_ = "diskABC";
+  backupsuffix_ = "\\BK";
+  KeptDeletionsFileSystem kept(disk / "dropped");
+  ScopedFileSystem installed(&kept);
+
+  WriteInProcesses();
+
+  LogCensus census;
+  for (const auto& file : fs::directory_iterator(kept.Folder())) {
+    census.Read(file.path(), kCount, LogCensus::File::kBackup);
+  }
+  census.Read(disk / "BK", kCount, LogCensus::File::kBackup);
+  census.Read(dir_ / "diskABC", kCount, LogCensus::File::kLog);
+  // A line that another writer appends while the log is copied over may stand
+  // twice, in the backup and in the new log: the copy takes it along, and its
+  // writer, finding the log deleted, writes it again. None goes missing.
+  EXPECT_EQ(census.Faults(), std::vector<std::string>{});
+  for (int w = 0; w < kWriters; ++w) {
+    EXPECT_EQ(census.Lost(w, kEntries, /*all_kept=*/true), 0) << "writer " << w;
+  }
 }
 
 TEST_F(SeveralWriters, WithRealDeletesOnlyTheSingleBackupRuleTakesEntries) {

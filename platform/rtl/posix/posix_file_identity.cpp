@@ -96,11 +96,19 @@ int MoveAcrossFileSystems(const std::string& from, const std::string& to) {
   // The copy must be on its disk before the original goes.
   int error = CopyBytes(source, target);
   if (error == 0 && ::fsync(target) != 0) error = errno;
-  if (::close(target) != 0 && error == 0) error = errno;
-  ::close(source);
   if (error == 0 && ::unlink(from.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(to.c_str());
-  return error;
+  if (error != 0) {
+    ::close(target);
+    ::close(source);
+    ::unlink(to.c_str());
+    return error;
+  }
+  // Lines that other writers appended after the copy had read that far come
+  // along; a writer that finds the original deleted writes its line anew.
+  if (CopyBytes(source, target) == 0) ::fsync(target);
+  ::close(target);
+  ::close(source);
+  return 0;
 }
 
 }  // namespace rtl::posix
