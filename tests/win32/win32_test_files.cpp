@@ -72,4 +72,49 @@ FileHolder::~FileHolder() {
   ::CloseHandle(release_);
 }
 
+ProgramBeside::ProgramBeside(const std::string& program, const std::string& arguments) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE write_end = nullptr;
+  if (!::CreatePipe(&output_, &write_end, &inherit, 0)) {
+    throw std::runtime_error("no pipe for " + program);
+  }
+  ::SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
+  std::string command = "\"" + ProgramDirectory() + "\\" + program + "\" " + arguments;
+  std::vector<char> line(command.begin(), command.end());
+  line.push_back('\0');
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = write_end;
+  startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  const bool started = ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process_);
+  ::CloseHandle(write_end);
+  if (!started) throw std::runtime_error("cannot start " + command);
+}
+
+ProgramBeside::~ProgramBeside() {
+  if (process_.hProcess != nullptr) {
+    ::WaitForSingleObject(process_.hProcess, 120000);
+    ::CloseHandle(process_.hProcess);
+    ::CloseHandle(process_.hThread);
+  }
+  ::CloseHandle(output_);
+}
+
+std::string ProgramBeside::Output() {
+  std::string output;
+  char buffer[4096];
+  DWORD got = 0;
+  // The pipe ends when the program does.
+  while (::ReadFile(output_, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    output.append(buffer, got);
+  }
+  if (::WaitForSingleObject(process_.hProcess, 120000) != WAIT_OBJECT_0) {
+    throw std::runtime_error("a program beside the tests did not end");
+  }
+  return output;
+}
+
 }  // namespace win32_test

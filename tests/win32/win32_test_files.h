@@ -1,6 +1,7 @@
 // Files as only Windows has them: the read-only attribute, and another
-// process holding a file open. The fresh directories and whole-file reads and
-// writes come from the shared test support (temp_dir.h).
+// process holding a file open; and programs started from beside the test
+// program. The fresh directories and whole-file reads and writes come from the
+// shared test support (temp_dir.h).
 #pragma once
 
 #include <windows.h>
@@ -32,6 +33,24 @@ class FileHolder {
   HANDLE release_ = nullptr;
   PROCESS_INFORMATION process_{};
   DWORD error_ = 0;
+};
+
+// A program from beside the test program, started at once with `arguments`
+// and read when asked, so that several of them run together. Throws when it
+// cannot be started or does not end in time.
+class ProgramBeside {
+ public:
+  ProgramBeside(const std::string& program, const std::string& arguments);
+  ProgramBeside(const ProgramBeside&) = delete;
+  ProgramBeside& operator=(const ProgramBeside&) = delete;
+  ~ProgramBeside();
+
+  // Waits for the end (at most two minutes) and returns what it printed.
+  std::string Output();
+
+ private:
+  HANDLE output_ = nullptr;
+  PROCESS_INFORMATION process_{};
 };
 
 }  // namespace win32_test
