@@ -4,6 +4,7 @@
 // full former log with its header, and nobody is told of a fault that is only
 // another writer's rotation.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
@@ -123,7 +124,7 @@ class SeveralWriters : public LogTest {
   // One writer's entries; the codes it was told, "" for none.
   std::string Write(int writer) const {
     TProtokoll own(nullptr);
-    own.SetPath(dir_.Name());
+    own.SetPath(folder_);
     own.SetFilename(filename_);
     own.SetBackupsuffix(backupsuffix_);
     own.SetCount(kCount);
@@ -136,14 +137,17 @@ class SeveralWriters : public LogTest {
 
   // With `without_unnamed_files`, each process's kernel refuses unnamed files,
   // as a file system without them does.
-  void WriteInProcesses(bool without_unnamed_files = false) {
+  void WriteInProcesses(bool without_unnamed_files = false,
+                        ChildProcess::User user = ChildProcess::User::kSame) {
     std::vector<std::unique_ptr<ChildProcess>> children;
     for (int w = 0; w < kWriters; ++w) {
-      children.push_back(std::make_unique<ChildProcess>([this, w, without_unnamed_files] {
-        std::string reason;
-        if (without_unnamed_files && !RefuseUnnamedFiles(&reason)) return reason;
-        return Write(w);
-      }));
+      children.push_back(std::make_unique<ChildProcess>(
+          [this, w, without_unnamed_files] {
+            std::string reason;
+            if (without_unnamed_files && !RefuseUnnamedFiles(&reason)) return reason;
+            return Write(w);
+          },
+          user));
     }
     for (int w = 0; w < kWriters; ++w) {
       const ChildResult result = children[w]->Wait();
@@ -186,6 +190,7 @@ class SeveralWriters : public LogTest {
 
   // The clock of the fixture counts its readings, which threads must not share.
   ScopedClock system_clock_{nullptr};
+  std::string folder_ = dir_.Name();
   std::string filename_ = "PROTOKOL.TXT";
   std::string backupsuffix_ = "BAK";
 };
@@ -245,6 +250,36 @@ TEST_F(SeveralWriters, WithTheBackupOnAnotherFileSystemKeepEveryEntry) {
   for (int w = 0; w < kWriters; ++w) {
     EXPECT_EQ(census.Lost(w, kEntries, /*all_kept=*/true), 0) << "writer " << w;
   }
+}
+
+TEST_F(SeveralWriters, InAFolderTheyMayNotReadKeepEveryEntry) {
+  // Writers that may write in the folder but not read it lock each log they
+  // replace by the log itself. Root may read any folder: there the writers
+  // are the user nobody, in a folder of the system's temporary one, where
+  // that user can reach it.
+  const bool root = ::geteuid() == 0;
+  if (std::string reason; root && !CanRunAsNobody(&reason)) GTEST_SKIP() << reason;
+  TempDir folder(fs::temp_directory_path());
+  KeptDeletionsFileSystem kept(folder / "dropped");
+  ScopedFileSystem installed(&kept);
+  fs::permissions(kept.Folder(), fs::perms::all);
+  constexpr fs::perms kWriteAndSearch = fs::perms::owner_write | fs::perms::owner_exec |
+                                        fs::perms::group_write | fs::perms::group_exec |
+                                        fs::perms::others_write | fs::perms::others_exec;
+  fs::permissions(folder.Path(), kWriteAndSearch);
+  folder_ = folder.Name();
+
+  WriteInProcesses(/*without_unnamed_files=*/false,
+                   root ? ChildProcess::User::kNobody : ChildProcess::User::kSame);
+
+  fs::permissions(folder.Path(), fs::perms::owner_all);  // to be read and removed again
+  LogCensus census;
+  for (const auto& file : fs::directory_iterator(kept.Folder())) {
+    census.Read(file.path(), kCount, LogCensus::File::kBackup);
+  }
+  census.Read(folder / "PROTOKOL.BAK", kCount, LogCensus::File::kBackup);
+  census.Read(folder / "PROTOKOL.TXT", kCount, LogCensus::File::kLog);
+  ExpectEveryEntry(census);
 }
 
 TEST_F(SeveralWriters, WithRealDeletesOnlyTheSingleBackupRuleTakesEntries) {

@@ -8,10 +8,12 @@
 //   message on both systems.
 // - several writers on one file: a new file is created unnamed (O_TMPFILE) and
 //   linked to its name when published, so it appears with its header; a writer
-//   that replaces a file holds an exclusive flock on it (Lock); a write that
-//   finds its file deleted afterwards says so (2), so the entry goes to the log
-//   anew; each line goes to a descriptor opened with O_APPEND in one write, so
-//   lines never tear.
+//   that replaces a file holds an exclusive flock on the file's folder (Lock;
+//   on the file itself where it may not read the folder); a write that finds
+//   its file deleted afterwards says so (2), so the entry goes to the log anew;
+//   each line goes to a descriptor opened with O_APPEND in one write, so lines
+//   never tear. A file that was measured and closed is appended to through the
+//   same descriptor, kept open until the thread's next call.
 // - write protection: a file with no write permission bit at all is refused
 //   with 5 to every caller, root included, as a read-only file is on Windows.
 // - names compared as the system resolves them, and a rename onto another file

@@ -167,16 +167,20 @@ int TakenNameError(const std::string& path) {
 class PosixFileSystem final : public FileSystem {
  public:
   bool Exists(std::string_view name) override {
+    ReleaseMeasured();
     if (HasNul(name)) return false;
     struct stat info;
     return ::stat(MappedPath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
   }
 
   int OpenExisting(std::string_view name, FileHandle* file) override {
+    ReleaseMeasured();
     *file = kNoFile;
     if (HasNul(name)) return kInvalidName;
     int fd;
-    if (const int error = Open(MappedPath(name), O_RDWR, &fd)) return error;
+    // Opened for appending already, so that the append that follows can take
+    // this descriptor over.
+    if (const int error = Open(MappedPath(name), O_RDWR | O_APPEND, &fd)) return error;
     // The look at the permission bits measures the file as well; the size
     // query that follows takes that measurement.
     struct stat info;
@@ -187,7 +191,7 @@ class PosixFileSystem final : public FileSystem {
       ::close(fd);
       return error;
     }
-    measured_ = {fd, info.st_size, MappedPath(name), info.st_mode};
+    measured_ = {fd, info.st_size, MappedPath(name), info.st_mode, false};
     *file = fd;
     return 0;
   }
@@ -205,6 +209,7 @@ class PosixFileSystem final : public FileSystem {
   }
 
   int Create(std::string_view name, FileHandle* file) override {
+    ReleaseMeasured();
     *file = kNoFile;
     if (HasNul(name)) return kInvalidName;
     const std::string& path = MappedPath(name);
@@ -239,6 +244,7 @@ class PosixFileSystem final : public FileSystem {
   }
 
   int Publish(FileHandle file, std::string_view name) override {
+    ReleaseMeasured();
     if (HasNul(name)) return kInvalidName;
     const int fd = static_cast<int>(file);
     CreatedFiles::File created;
@@ -255,17 +261,20 @@ class PosixFileSystem final : public FileSystem {
     *file = kNoFile;
     if (HasNul(name)) return kInvalidName;
     const std::string& path = MappedPath(name);
+    // The file measured a moment ago on this thread is the one to append to:
+    // its descriptor is taken over, and its permission bits are known. Had
+    // another writer renamed it meanwhile, the line goes into the file it
+    // measured, as it would have had the rename come a moment later.
+    if (measured_.closed && measured_.path == path) {
+      *file = measured_.fd;
+      measured_ = {};
+      return 0;
+    }
+    ReleaseMeasured();
     int fd;
     if (const int error = Open(path, O_RDWR | O_APPEND, &fd)) return error;
-    // The file measured a moment ago on this thread needs no second look at
-    // its permission bits.
-    mode_t mode = measured_.mode;
-    if (measured_.path != path) {
-      struct stat info;
-      mode = ::fstat(fd, &info) == 0 ? info.st_mode : S_IWUSR;
-    }
-    measured_.path.clear();  // good for this one open
-    if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && IsWriteProtected(info)) {
       ::close(fd);
       return kAccessDenied;
     }
@@ -298,7 +307,12 @@ class PosixFileSystem final : public FileSystem {
 
   int Close(FileHandle file) override {
     const int fd = static_cast<int>(file);
-    if (measured_.fd == fd) measured_.fd = -1;  // its permission bits stay known
+    if (measured_.fd == fd && !measured_.closed) {
+      // Kept open for the append that usually comes next; any other call on
+      // this thread closes it for good.
+      measured_.closed = true;
+      return 0;
+    }
     CreatedFiles::File created;
     // A file never published goes; an unnamed one goes by itself.
     if (created_.Take(fd, &created) && !created.unnamed) ::unlink(created.path.c_str());
@@ -308,6 +322,7 @@ class PosixFileSystem final : public FileSystem {
   }
 
   int Delete(std::string_view name) override {
+    ReleaseMeasured();
     if (HasNul(name)) return kInvalidName;
     const std::string& path = MappedPath(name);
     struct stat info;
@@ -318,6 +333,7 @@ class PosixFileSystem final : public FileSystem {
   }
 
   int Rename(std::string_view old_name, std::string_view new_name) override {
+    ReleaseMeasured();
     if (HasNul(old_name) || HasNul(new_name)) return kInvalidName;
     const std::string from = posix::PosixPathFromDosName(old_name);
     const std::string to = posix::PosixPathFromDosName(new_name);
@@ -331,17 +347,42 @@ class PosixFileSystem final : public FileSystem {
   }
 
   bool SameFileName(std::string_view a, std::string_view b) override {
+    ReleaseMeasured();
     return posix::SameFile(posix::PosixPathFromDosName(a), posix::PosixPathFromDosName(b));
   }
 
   int Lock(std::string_view name, FileHandle* lock, std::int64_t* size) override {
+    ReleaseMeasured();
     *lock = kNoFile;
     if (HasNul(name)) return kInvalidName;
     const std::string path = MappedPath(name);
+    // The lock is the folder's: it stays the same while the file is replaced,
+    // so a writer that waited for it finds the file as the one before left
+    // it, and it is the same lock whatever name the folder goes by. A folder
+    // this caller may not read gives the lock of the file itself.
+    int fd = ::open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return LockFile(path, lock, size);
+    WaitForLock(fd, LOCK_EX);
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+      const int error = LastErrorFor(path);
+      ::close(fd);
+      return error;
+    }
+    *size = info.st_size;
+    *lock = fd;
+    return 0;
+  }
+
+  void Unlock(FileHandle lock) override { ::close(static_cast<int>(lock)); }
+
+ private:
+  // The lock of the file itself: it holds the file that was opened, so the
+  // name must still name it once the lock is held.
+  static int LockFile(const std::string& path, FileHandle* lock, std::int64_t* size) {
     int fd;
     if (const int error = Open(path, O_RDONLY | O_NONBLOCK, &fd)) return error;
     WaitForLock(fd, LOCK_EX);
-    // The lock holds the file that was opened; the name must still name it.
     struct stat held, named;
     if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0 ||
         held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
@@ -353,9 +394,6 @@ class PosixFileSystem final : public FileSystem {
     return 0;
   }
 
-  void Unlock(FileHandle lock) override { ::close(static_cast<int>(lock)); }
-
- private:
   // The file system refuses renameat2's flag: a hard link fails on a taken
   // name, as the rename must. 0 or the errno.
   static int LinkAndUnlink(const std::string& from, const std::string& to) {
@@ -381,12 +419,23 @@ class PosixFileSystem final : public FileSystem {
   }
 
   // The file that OpenExisting opened last on this thread, as it measured it.
+  // Once closed by the caller, its descriptor stays open until the next call
+  // on this thread: an entry measures its log and then appends to it, and
+  // taking the descriptor over spares an open and a close.
   struct Measured {
     int fd = -1;
     std::int64_t size = 0;
     std::string path;
     mode_t mode = 0;
+    bool closed = false;  // by the caller; the descriptor is still open
+    ~Measured() {
+      if (closed) ::close(fd);
+    }
   };
+  static void ReleaseMeasured() {
+    if (measured_.closed) ::close(measured_.fd);
+    measured_ = {};
+  }
   static thread_local Measured measured_;
   CreatedFiles created_;
   std::atomic<int> next_own_name_{0};
