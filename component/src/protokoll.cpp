@@ -35,9 +35,6 @@ bool IsKept(char c) {
   return code >= 0x20 && code <= 0x80;
 }
 
-// The result a file that another writer has just renamed or deleted gives.
-constexpr int kFileNotFound = 2;
-
 // One entry line: " 22.12.26 | 01:27:18 | text". The date and the time each
 // take a reading of the clock of their own, the date first. After the I/O test,
 // false when the file turned out to be deleted by another writer, so that the
@@ -54,7 +51,7 @@ bool WriteEntryLine(rtl::TextFile& file, std::string_view text) {
   line += text;
   file.WriteLine(line);
   const int result = rtl::IOResult();
-  if (result == kFileNotFound) return false;
+  if (result == rtl::kFileNotFound) return false;
   if (result != 0) throw rtl::EInOutError(result);
   return true;
 }
@@ -114,7 +111,8 @@ Outcome MeasureLogFile(const std::string& name, std::int64_t* size) {
   const int open_result = file.IsOpen() ? 0 : rtl::IOResult();
   *size = file.Size();
   const int result = rtl::IOResult();
-  if (result == rtl::kFileNotOpen) return {TProtokoll::kOpenFailed, open_result == kFileNotFound};
+  if (result == rtl::kFileNotOpen)
+    return {TProtokoll::kOpenFailed, open_result == rtl::kFileNotFound};
   if (result != 0) return {TProtokoll::kSizeFailed};
   file.Close();
   rtl::InOutCheck();
@@ -125,7 +123,7 @@ Outcome AppendEntry(const std::string& name, std::string_view text) {
   rtl::TextFile file;
   file.Append(name);
   if (const int result = rtl::IOResult(); result != 0) {
-    return {TProtokoll::kAppendFailed, result == kFileNotFound};
+    return {TProtokoll::kAppendFailed, result == rtl::kFileNotFound};
   }
   if (!WriteEntryLine(file, text)) return {TProtokoll::kAppendFailed, /*again=*/true};
   file.Close();
@@ -148,7 +146,7 @@ Outcome Rotate(const Entry& entry) {
   rtl::FileLock lock;
   lock.Acquire(entry.log_name);
   if (const int result = rtl::IOResult(); result != 0) {
-    return {TProtokoll::kOpenFailed, result == kFileNotFound};
+    return {TProtokoll::kOpenFailed, result == rtl::kFileNotFound};
   }
   if (lock.Size() < entry.count) return {TProtokoll::kOpenFailed, /*again=*/true};
   // A suffix that gives the log file's own name would delete the log. Asked
@@ -158,7 +156,7 @@ Outcome Rotate(const Entry& entry) {
   if (rtl::FileExists(backup_name)) {
     rtl::EraseFile(backup_name);
     // A backup that went meanwhile needs no deleting.
-    if (const int result = rtl::IOResult(); result != 0 && result != kFileNotFound) {
+    if (const int result = rtl::IOResult(); result != 0 && result != rtl::kFileNotFound) {
       return {TProtokoll::kDeleteFailed};
     }
   }

@@ -19,7 +19,6 @@
 namespace rtl {
 namespace {
 
-constexpr int kNotFound = 2;       // ERROR_FILE_NOT_FOUND
 constexpr int kAccessDenied = 5;   // ERROR_ACCESS_DENIED
 constexpr int kInvalidName = 123;  // ERROR_INVALID_NAME
 
@@ -143,17 +142,27 @@ int LinkUnnamed(int fd, const std::string& path) {
   return errno;
 }
 
-// A file written under a name of its own takes the name `path` unless that is
-// taken: with renameat2's flag, else with a hard link, else, on a file system
-// that has neither, after a look. 0 or the errno.
-int RenameOwn(const std::string& own, const std::string& path) {
-  if (::renameat2(AT_FDCWD, own.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+// A rename that never replaces `to`: with renameat2's flag, else, where the
+// file system refuses the flag, with a hard link, which fails on a taken name
+// as the rename must. 0 or the errno.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
-  if (::link(own.c_str(), path.c_str()) == 0) {
-    ::unlink(own.c_str());
-    return 0;
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  if (::unlink(from.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(to.c_str());
+    return error;
   }
-  if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+  return 0;
+}
+
+// A file written under a name of its own takes the name `path` unless that is
+// taken; on a file system without hard links either, after a look. 0 or the
+// errno.
+int RenameOwn(const std::string& own, const std::string& path) {
+  const int error = RenameNoReplace(own, path);
+  if (error != EPERM && error != EOPNOTSUPP) return error;
   struct stat info;
   if (::lstat(path.c_str(), &info) == 0) return EEXIST;
   return ::rename(own.c_str(), path.c_str()) == 0 ? 0 : errno;
@@ -301,7 +310,8 @@ class PosixFileSystem final : public FileSystem {
     // backup while this one wrote: then the line is in no file, and must go
     // to the log anew. A file not yet published has no name by design.
     struct stat info;
-    if (!created_.Contains(fd) && ::fstat(fd, &info) == 0 && info.st_nlink == 0) return kNotFound;
+    if (!created_.Contains(fd) && ::fstat(fd, &info) == 0 && info.st_nlink == 0)
+      return kFileNotFound;
     return 0;
   }
 
@@ -337,11 +347,7 @@ class PosixFileSystem final : public FileSystem {
     if (HasNul(old_name) || HasNul(new_name)) return kInvalidName;
     const std::string from = posix::PosixPathFromDosName(old_name);
     const std::string to = posix::PosixPathFromDosName(new_name);
-    int error = 0;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-      error = errno;
-      if (error == EINVAL || error == ENOSYS) error = LinkAndUnlink(from, to);
-    }
+    int error = RenameNoReplace(from, to);
     if (error == EXDEV) error = posix::MoveAcrossFileSystems(from, to);
     return error == 0 ? 0 : RenameError(error, from, to);
   }
@@ -387,22 +393,10 @@ class PosixFileSystem final : public FileSystem {
     if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0 ||
         held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
       ::close(fd);
-      return kNotFound;
+      return kFileNotFound;
     }
     *size = held.st_size;
     *lock = fd;
-    return 0;
-  }
-
-  // The file system refuses renameat2's flag: a hard link fails on a taken
-  // name, as the rename must. 0 or the errno.
-  static int LinkAndUnlink(const std::string& from, const std::string& to) {
-    if (::link(from.c_str(), to.c_str()) != 0) return errno;
-    if (::unlink(from.c_str()) != 0) {
-      const int error = errno;
-      ::unlink(to.c_str());
-      return error;
-    }
     return 0;
   }
 

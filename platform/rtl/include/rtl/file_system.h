@@ -25,7 +25,10 @@ namespace rtl {
 using FileHandle = std::intptr_t;
 inline constexpr FileHandle kNoFile = -1;
 
-inline constexpr int kFileExists = 80;  // ERROR_FILE_EXISTS
+// The two results the writers of one file act on: a file that another writer
+// renamed or deleted, and a name that another writer took.
+inline constexpr int kFileNotFound = 2;  // ERROR_FILE_NOT_FOUND
+inline constexpr int kFileExists = 80;   // ERROR_FILE_EXISTS
 
 class FileSystem {
  public:
