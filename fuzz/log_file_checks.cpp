@@ -1,38 +1,21 @@
 #include "log_file_checks.h"
 
-#include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "protokoll/protokoll.h"
+#include "log_lines.h"
 
 namespace fuzz {
 namespace {
 
-constexpr std::size_t kHeaderLines = 5;
-constexpr std::array<std::string_view, 2> kFixedEntries = {
-    "Protokolldatei erstellt", "Protokolldatei erstellt und alte umbenannt"};
+constexpr std::size_t kHeaderLines = std::size(protokoll_test::kHeader);
 constexpr std::size_t kMostText = 255;  // the greatest Linelength
-
-std::string Header(std::size_t line) {
-  switch (line) {
-    case 0:
-      return std::string(TProtokoll::kCreditLine);
-    case 1:
-      return std::string(80, '-');
-    case 2:
-      return " ";
-    case 3:
-      return " Datum    | Uhrzeit  | Event";
-    default:
-      return "----------|----------|" + std::string(58, '-');
-  }
-}
 
 // The lines without their CR LF; false when a CR or an LF stands alone or the
 // last line has no end.
-bool SplitLines(std::string_view bytes, std::vector<std::string_view>& lines) {
+bool SplitWholeLines(std::string_view bytes, std::vector<std::string_view>& lines) {
   while (!bytes.empty()) {
     const std::size_t end = bytes.find_first_of("\r\n");
     if (end == std::string_view::npos || bytes.substr(end, 2) != "\r\n") return false;
@@ -40,16 +23,6 @@ bool SplitLines(std::string_view bytes, std::vector<std::string_view>& lines) {
     bytes.remove_prefix(end + 2);
   }
   return true;
-}
-
-// " date | time | text": the text, or nothing when the line is no entry.
-std::optional<std::string_view> EntryText(std::string_view line) {
-  if (!line.starts_with(' ')) return std::nullopt;
-  const std::size_t first = line.find(" | ");
-  if (first == std::string_view::npos) return std::nullopt;
-  const std::size_t second = line.find(" | ", first + 3);
-  if (second == std::string_view::npos) return std::nullopt;
-  return line.substr(second + 3);
 }
 
 bool IsKept(char c) {
@@ -61,17 +34,18 @@ bool IsKept(char c) {
 
 std::string LogFileFault(std::string_view bytes) {
   std::vector<std::string_view> lines;
-  if (!SplitLines(bytes, lines)) return "a line without its CR LF";
+  if (!SplitWholeLines(bytes, lines)) return "a line without its CR LF";
   if (lines.size() <= kHeaderLines) return "shorter than a header and the fixed entry";
   for (std::size_t i = 0; i < kHeaderLines; ++i) {
-    if (lines[i] != Header(i)) return "header line " + std::to_string(i + 1) + " differs";
+    if (lines[i] != protokoll_test::kHeader[i])
+      return "header line " + std::to_string(i + 1) + " differs";
   }
-  const auto fixed = EntryText(lines[kHeaderLines]);
-  if (!fixed || (*fixed != kFixedEntries[0] && *fixed != kFixedEntries[1])) {
+  const auto fixed = protokoll_test::EntryTextOf(lines[kHeaderLines]);
+  if (!fixed || (*fixed != protokoll_test::kCreated && *fixed != protokoll_test::kRotated)) {
     return "the header is not followed by the fixed entry";
   }
   for (std::size_t i = kHeaderLines; i < lines.size(); ++i) {
-    const auto text = EntryText(lines[i]);
+    const auto text = protokoll_test::EntryTextOf(lines[i]);
     if (!text) return "line " + std::to_string(i + 1) + " is no entry";
     if (text->empty() || text->size() > kMostText) {
       return "line " + std::to_string(i + 1) + ": an entry text of " +
@@ -89,7 +63,7 @@ std::string_view LastEntryText(std::string_view bytes) {
   bytes.remove_suffix(2);
   const std::size_t start = bytes.find_last_of("\r\n");
   const std::string_view line = start == std::string_view::npos ? bytes : bytes.substr(start + 1);
-  return EntryText(line).value_or(std::string_view());
+  return protokoll_test::EntryTextOf(line).value_or(std::string_view());
 }
 
 }  // namespace fuzz

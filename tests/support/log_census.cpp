@@ -3,35 +3,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
+#include "log_lines.h"
+
 namespace protokoll_test {
-namespace {
-
-constexpr std::string_view kCreditLine =
-    "TProtokoll - Protokolldatei-Komponente aus dem Projekt Protokolltest";
-constexpr std::string_view kHeader[] = {
-    kCreditLine,
-    "--------------------------------------------------------------------------------",
-    " ",
-    " Datum    | Uhrzeit  | Event",
-    "----------|----------|----------------------------------------------------------",
-};
-constexpr std::string_view kCreated = "Protokolldatei erstellt";
-constexpr std::string_view kRotated = "Protokolldatei erstellt und alte umbenannt";
-
-// The text of an entry line " <date> | <time> | <text>"; false for any other line.
-bool EntryText(std::string_view line, std::string_view* text) {
-  if (line.empty() || line[0] != ' ') return false;
-  const std::size_t first = line.find(" | ");
-  if (first == std::string_view::npos) return false;
-  const std::size_t second = line.find(" | ", first + 3);
-  if (second == std::string_view::npos) return false;
-  *text = line.substr(second + 3);
-  return true;
-}
-
-}  // namespace
 
 std::string WriterEntry(int writer, int number) {
   return "Schreiber " + std::to_string(writer) + " Eintrag " + std::to_string(number);
@@ -56,18 +33,18 @@ void LogCensus::Read(const std::filesystem::path& path, std::int64_t count, File
     const std::size_t end = rest.find("\r\n");
     const std::string_view line = rest.substr(0, end);
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
-    std::string_view text;
+    const std::optional<std::string_view> text = EntryTextOf(line);
     if (number <= std::size(kHeader)) {
       if (line != kHeader[number - 1]) Fault(path, number, "not the header: " + std::string(line));
-    } else if (line == kCreditLine) {
+    } else if (line == kHeader[0]) {
       Fault(path, number, "a second header");
-    } else if (!EntryText(line, &text)) {
+    } else if (!text) {
       Fault(path, number, "torn: " + std::string(line));
     } else if (number == std::size(kHeader) + 1) {
-      if (text != kCreated && text != kRotated) Fault(path, number, "not the fixed entry");
+      if (*text != kCreated && *text != kRotated) Fault(path, number, "not the fixed entry");
     } else {
       int writer = -1, entry = -1, used = 0;
-      const std::string copy(text);
+      const std::string copy(*text);
       if (std::sscanf(copy.c_str(), "Schreiber %d Eintrag %d%n", &writer, &entry, &used) != 2 ||
           used != static_cast<int>(copy.size())) {
         Fault(path, number, "not a writer's entry: " + copy);

@@ -1,5 +1,6 @@
 #include "log_test.h"
 
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -12,34 +13,9 @@ std::string EntryLine(std::string_view text, std::string_view date, std::string_
 }
 
 std::vector<std::string> NewLogLines(std::string_view fixed_entry, std::string_view text) {
-  return {
-      std::string(TProtokoll::kCreditLine),
-      std::string(80, '-'),
-      " ",
-      " Datum    | Uhrzeit  | Event",
-      "----------|----------|" + std::string(58, '-'),
-      EntryLine(fixed_entry),
-      EntryLine(text),
-  };
-}
-
-std::string Joined(const std::vector<std::string>& lines, std::size_t count) {
-  std::string bytes;
-  for (std::size_t i = 0; i < lines.size() && i < count; ++i) bytes += lines[i] + "\r\n";
-  return bytes;
-}
-
-std::vector<std::string> SplitLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find("\r\n");
-    if (end == std::string_view::npos) {
-      lines.emplace_back(bytes);  // an unended last line shows as it is
-      break;
-    }
-    lines.emplace_back(bytes.substr(0, end));
-    bytes.remove_prefix(end + 2);
-  }
+  std::vector<std::string> lines(std::begin(kHeader), std::end(kHeader));
+  lines.push_back(EntryLine(fixed_entry));
+  lines.push_back(EntryLine(text));
   return lines;
 }
 

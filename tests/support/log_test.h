@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "log_lines.h"
 #include "protokoll/protokoll.h"
 #include "temp_dir.h"
 #include "test_clock.h"
@@ -22,19 +23,12 @@ inline constexpr rtl::LocalDateTime kReading{2026, 12, 24, 18, 30, 5, 250};
 inline constexpr std::string_view kDate = "24.12.26";
 inline constexpr std::string_view kTime = "18:30:05";
 
-inline constexpr std::string_view kCreated = "Protokolldatei erstellt";
-inline constexpr std::string_view kRotated = "Protokolldatei erstellt und alte umbenannt";
-
 // " 24.12.26 | 18:30:05 | text"
 std::string EntryLine(std::string_view text, std::string_view date = kDate,
                       std::string_view time = kTime);
 // The seven lines of a file the component starts: the header, the fixed
 // entry, the entry.
 std::vector<std::string> NewLogLines(std::string_view fixed_entry, std::string_view text);
-// The lines, each ended by CR LF; only the first `count` of them.
-std::string Joined(const std::vector<std::string>& lines, std::size_t count = SIZE_MAX);
-// The lines of a file, without their CR LF.
-std::vector<std::string> SplitLines(std::string_view bytes);
 // Lines of some earlier program, `size` bytes in all.
 std::string ForeignContent(std::size_t size);
 // True when `bytes` ends with an entry line carrying `text`.
