@@ -35,9 +35,10 @@ all:
 run: all
 	"$(CURDIR)/build-run/bin/protokolltest"
 
-# What the tests need beyond the program.
+# Everything make test needs, in one install: the tests' tools, the package
+# tools and the Windows cross build with Wine.
 deps:
-	$(DEPS) build gui test display format fuzz
+	$(DEPS) build gui test display format fuzz package windows wine
 
 test: deps test-release test-sanitize test-windows
 	@scripts/skipped-tests.py release=build/ctest-results.xml \
@@ -105,7 +106,8 @@ package-zip:
 
 # Takes docs/screenshot-linux.png, the test window as the README shows it, under
 # Xvfb. The target comes with the tests, so it is built in the tests' folder.
-screenshot: deps
+screenshot:
+	$(DEPS) build gui test display
 	$(CONFIGURE) -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS) --target screenshot
 
@@ -115,8 +117,9 @@ format:
 
 # Fuzzes each target for FUZZ_SECONDS seconds in build-fuzz/; fails when anything is found.
 FUZZ_SECONDS ?= 60
+# The fuzz targets are built with the test support, GoogleTest among it.
 fuzz:
-	$(DEPS) build fuzz
+	$(DEPS) build test fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz.sh
 
 clean:

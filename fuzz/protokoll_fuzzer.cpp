@@ -139,8 +139,9 @@ class LogRun {
 
   void AssignAndCheck(const Operation& operation) {
     for (std::int64_t i = 0; i < operation.number; ++i) {
-      const std::string before = FileBytes(LogFile());
       const bool observed = static_cast<bool>(log_.OnError());  // a code passes silently else
+      // Only a handler counts codes: without one, nothing compares the log.
+      const std::string before = observed ? FileBytes(LogFile()) : std::string();
       codes_ = 0;
       actions_ = 0;
       const bool returned = Assign(operation.text);

@@ -64,10 +64,11 @@ def not_run(results):
         output = case.findtext("system-out") or ""
         skipped = case.find("skipped")
         message = skipped.get("message", "") if skipped is not None else ""
+        skips = gtest_skips(output) if message == "SKIP_REGULAR_EXPRESSION_MATCHED" else []
         if status == "disabled":
             yield name, "disabled"
-        elif message == "SKIP_REGULAR_EXPRESSION_MATCHED" and gtest_skips(output):
-            for gtest_case, reason in gtest_skips(output):
+        elif skips:
+            for gtest_case, reason in skips:
                 yield shown_name(name, gtest_case), reason
         else:
             yield name, "; ".join(part for part in (message, last_lines(output)) if part)
