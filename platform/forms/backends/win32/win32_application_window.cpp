@@ -14,7 +14,6 @@ namespace forms::win32 {
 namespace {
 
 constexpr char kClassName[] = "TApplication";
-constexpr int kOffScreen = -32000;
 
 struct State {
   std::string title;
@@ -120,7 +119,7 @@ void SetApplicationTitle(std::string_view title) {
   if (state.window != nullptr) ::SetWindowTextA(state.window, state.title.c_str());
 }
 
-// Without size and far off the screen: a window the task bar lists but nobody
+// Without size, at the screen's centre: a window the task bar lists but nobody
 // sees (Wine's X11 driver gives an X window only to windows on the screen).
 HWND ApplicationWindow() {
   State& state = Application();

@@ -202,8 +202,9 @@ class Win32FormPeer final : public FormPeer {
     ::ShowWindow(window_, SW_SHOWNORMAL);
     ::UpdateWindow(window_);
     ::SetForegroundWindow(window_);
-    if (HWND first = FirstInFocusOrder(); first != nullptr && ::GetFocus() != first) {
-      ::SetFocus(first);
+    if (!focus_order.empty()) {
+      const HWND first = WindowOf(*focus_order.front());
+      if (::GetFocus() != first) ::SetFocus(first);
     }
   }
 
