@@ -166,16 +166,18 @@ class SeveralWriters : public LogTest {
     for (int w = 0; w < kWriters; ++w) EXPECT_EQ(codes[w], "") << "writer " << w;
   }
 
-  // The log and its backup; with `kept`, the backups dropped on the way too.
-  LogCensus Census(const KeptDeletionsFileSystem* kept = nullptr) const {
+  // The log and its backup (in the test's folder unless given); with `kept`,
+  // the backups dropped on the way too.
+  LogCensus Census(const KeptDeletionsFileSystem* kept = nullptr, fs::path log = {},
+                   fs::path backup = {}) const {
     LogCensus census;
     if (kept) {
       for (const auto& file : fs::directory_iterator(kept->Folder())) {
         census.Read(file.path(), kCount, LogCensus::File::kBackup);
       }
     }
-    census.Read(BackupPath(), kCount, LogCensus::File::kBackup);
-    census.Read(LogPath(), kCount, LogCensus::File::kLog);
+    census.Read(backup.empty() ? BackupPath() : backup, kCount, LogCensus::File::kBackup);
+    census.Read(log.empty() ? LogPath() : log, kCount, LogCensus::File::kLog);
     return census;
   }
 
@@ -237,12 +239,7 @@ TEST_F(SeveralWriters, WithTheBackupOnAnotherFileSystemKeepEveryEntry) {
 
   WriteInProcesses();
 
-  LogCensus census;
-  for (const auto& file : fs::directory_iterator(kept.Folder())) {
-    census.Read(file.path(), kCount, LogCensus::File::kBackup);
-  }
-  census.Read(disk / "BK", kCount, LogCensus::File::kBackup);
-  census.Read(dir_ / "diskABC", kCount, LogCensus::File::kLog);
+  const LogCensus census = Census(&kept, dir_ / "diskABC", disk / "BK");
   // A line that another writer appends while the log is copied over may stand
   // twice, in the backup and in the new log: the copy takes it along, and its
   // writer, finding the log deleted, writes it again. None goes missing.
@@ -273,13 +270,7 @@ TEST_F(SeveralWriters, InAFolderTheyMayNotReadKeepEveryEntry) {
                    root ? ChildProcess::User::kNobody : ChildProcess::User::kSame);
 
   fs::permissions(folder.Path(), fs::perms::owner_all);  // to be read and removed again
-  LogCensus census;
-  for (const auto& file : fs::directory_iterator(kept.Folder())) {
-    census.Read(file.path(), kCount, LogCensus::File::kBackup);
-  }
-  census.Read(folder / "PROTOKOL.BAK", kCount, LogCensus::File::kBackup);
-  census.Read(folder / "PROTOKOL.TXT", kCount, LogCensus::File::kLog);
-  ExpectEveryEntry(census);
+  ExpectEveryEntry(Census(&kept, folder / "PROTOKOL.TXT", folder / "PROTOKOL.BAK"));
 }
 
 TEST_F(SeveralWriters, WithRealDeletesOnlyTheSingleBackupRuleTakesEntries) {

@@ -22,7 +22,6 @@ namespace protokoll_test {
 namespace {
 
 namespace fs = std::filesystem;
-using Codes = std::vector<std::int32_t>;
 
 // The way an entry takes, by what lies on disk before it.
 enum class Way { kCreate, kAppend, kRotate, kRotateWithoutBackup };

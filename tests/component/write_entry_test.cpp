@@ -19,7 +19,6 @@ namespace protokoll_test {
 namespace {
 
 namespace fs = std::filesystem;
-using Codes = std::vector<std::int32_t>;
 
 using WriteEntry = LogTest;
 
@@ -287,13 +286,17 @@ TEST_F(RealFailures, AHandlerMaySwitchLoggingOnAndWrite) {
 // What a handler may do to the component that reports to it, for codes that
 // come before any file is touched (0), after a failed create (1), and while
 // the full log is held for its rotation (4): the component touches nothing
-// after the handler, holds no file or lock while it runs, and every action
-// takes effect.
+// after the handler, and every action takes effect. (That it holds no file
+// while the handler runs, open_files_test shows.)
 struct HandlerAction {
   const char* name;
   // Runs inside the handler; `log` may be deleted and cleared.
   void (*act)(TProtokoll*& log, const std::string& good_path, std::vector<std::string>* calls);
   std::vector<std::string> calls;  // the calls the handlers recorded
+  // The log the handler points the component to, and its last entry; none
+  // when the handler leaves the folder `good_path` empty.
+  const char* good_log = nullptr;
+  const char* last_entry = nullptr;
 
   friend void PrintTo(const HandlerAction& action, std::ostream* os) { *os << action.name; }
 };
@@ -337,6 +340,11 @@ TEST_P(HandlerActions, TakeEffectAndLeaveNothingBehind) {
   if (log) log->SetText("noch einer");
 
   EXPECT_EQ(calls, action.calls);
+  if (action.good_log == nullptr) {
+    EXPECT_EQ(ListDirectory(good_path), "");
+  } else {
+    EXPECT_TRUE(EndsWithEntry(ReadBytes(fs::path(good_path) / action.good_log), action.last_entry));
+  }
 }
 
 std::vector<HandlerAction> HandlerActionTable() {
@@ -371,7 +379,9 @@ std::vector<HandlerAction> HandlerActionTable() {
          log->SetOnError([calls](std::int32_t) { calls->push_back("zweiter"); });
          log->SetText("im Handler");
        },
-       {"erster"}},
+       {"erster"},
+       "NEU.TXT",
+       "noch einer"},
   };
 }
 

@@ -5,6 +5,7 @@
 // desktop asks for with Xft.dpi (PROTOKOLL_TEST_DPI names it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -109,9 +110,11 @@ class ShownTestWindow : public ::testing::Test {
     const Box label = BoxOf(*Form1->Label1);
     return picture.Ink(label, picture.At(2, 2)).has_value();
   }
+
   ~ShownTestWindow() override {
-    delete forms::Application;
+    delete forms::Application;  // and with it Form1
     forms::Application = nullptr;
+    Form1 = nullptr;
   }
 
   testapp_test::ScratchDirectory directory_;

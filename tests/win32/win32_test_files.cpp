@@ -21,6 +21,18 @@ std::string ProgramDirectory() {
   return path.substr(0, path.find_last_of('\\'));
 }
 
+// Starts `program` from beside the test program with `arguments`; false, with
+// the reason in GetLastError, when it cannot be started.
+bool StartBeside(const std::string& program, const std::string& arguments, STARTUPINFOA& startup,
+                 bool inherit_handles, PROCESS_INFORMATION* process) {
+  const std::string command = "\"" + ProgramDirectory() + "\\" + program + "\" " + arguments;
+  std::vector<char> line(command.begin(), command.end());
+  line.push_back('\0');
+  startup.cb = sizeof startup;
+  return ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, inherit_handles, 0, nullptr,
+                          nullptr, &startup, process);
+}
+
 }  // namespace
 
 bool IsFile(const std::string& name) {
@@ -39,16 +51,12 @@ FileHolder::FileHolder(const std::string& name, Access access, Share share) {
   const std::string tag = "protokoll-hold-" + UniqueSuffix();
   ready_ = ::CreateEventA(nullptr, TRUE, FALSE, (tag + "-ready").c_str());
   release_ = ::CreateEventA(nullptr, TRUE, FALSE, (tag + "-release").c_str());
-  std::string command = "\"" + ProgramDirectory() + "\\hold_file.exe\" \"" + name + "\" " +
-                        (access == Access::kWrite ? "write" : "read") + " " +
-                        (share == Share::kReadWrite ? "read-write" : "read") + " " + tag +
-                        "-ready " + tag + "-release";
-  std::vector<char> line(command.begin(), command.end());
-  line.push_back('\0');
+  const std::string arguments = "\"" + name + "\" " +
+                                (access == Access::kWrite ? "write" : "read") + " " +
+                                (share == Share::kReadWrite ? "read-write" : "read") + " " + tag +
+                                "-ready " + tag + "-release";
   STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process_)) {
+  if (!StartBeside("hold_file.exe", arguments, startup, /*inherit_handles=*/false, &process_)) {
     error_ = ::GetLastError();
     return;
   }
@@ -79,19 +87,15 @@ ProgramBeside::ProgramBeside(const std::string& program, const std::string& argu
     throw std::runtime_error("no pipe for " + program);
   }
   ::SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
-  std::string command = "\"" + ProgramDirectory() + "\\" + program + "\" " + arguments;
-  std::vector<char> line(command.begin(), command.end());
-  line.push_back('\0');
   STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = write_end;
   startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
   startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-  const bool started = ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &startup, &process_);
+  const bool started =
+      StartBeside(program, arguments, startup, /*inherit_handles=*/true, &process_);
   ::CloseHandle(write_end);
-  if (!started) throw std::runtime_error("cannot start " + command);
+  if (!started) throw std::runtime_error("cannot start " + program + " " + arguments);
 }
 
 ProgramBeside::~ProgramBeside() {
@@ -113,6 +117,10 @@ std::string ProgramBeside::Output() {
   }
   if (::WaitForSingleObject(process_.hProcess, 120000) != WAIT_OBJECT_0) {
     throw std::runtime_error("a program beside the tests did not end");
+  }
+  DWORD code = 0;
+  if (!::GetExitCodeProcess(process_.hProcess, &code) || code != 0) {
+    throw std::runtime_error("a program beside the tests ended with " + std::to_string(code));
   }
   return output;
 }

@@ -37,7 +37,7 @@ class FileHolder {
 
 // A program from beside the test program, started at once with `arguments`
 // and read when asked, so that several of them run together. Throws when it
-// cannot be started or does not end in time.
+// cannot be started, does not end in time or ends with a code other than 0.
 class ProgramBeside {
  public:
   ProgramBeside(const std::string& program, const std::string& arguments);
