@@ -8,14 +8,7 @@
 namespace forms_test {
 namespace {
 
-using classes::FieldInfo;
-using classes::MethodInfo;
 using P = TPlainForm;
-
-template <typename Component, Component* P::*Reference>
-void SetReference(classes::TObject& form, classes::TComponent* component) {
-  static_cast<P&>(form).*Reference = static_cast<Component*>(component);
-}
 
 }  // namespace
 
@@ -86,26 +79,14 @@ void TPlainForm::ButtonClick(classes::TObject*) {
 
 const classes::ClassInfo& TPlainForm::StaticClass() {
   static const std::array fields{
-      FieldInfo{.name = "Label1",
-                .field_class = &forms::TLabel::StaticClass(),
-                .set = &SetReference<forms::TLabel, &P::Label1>},
-      FieldInfo{.name = "Edit1",
-                .field_class = &forms::TEdit::StaticClass(),
-                .set = &SetReference<forms::TEdit, &P::Edit1>},
-      FieldInfo{.name = "Button1",
-                .field_class = &forms::TButton::StaticClass(),
-                .set = &SetReference<forms::TButton, &P::Button1>},
-      FieldInfo{.name = "Button2",
-                .field_class = &forms::TButton::StaticClass(),
-                .set = &SetReference<forms::TButton, &P::Button2>},
+      classes::ComponentField<&P::Label1>("Label1"),
+      classes::ComponentField<&P::Edit1>("Edit1"),
+      classes::ComponentField<&P::Button1>("Button1"),
+      classes::ComponentField<&P::Button2>("Button2"),
   };
   static const std::array methods{
-      MethodInfo{.name = "FormCreate",
-                 .event_type = typeid(forms::TNotifyEvent),
-                 .bind = &classes::BindHandler<P, forms::TNotifyEvent, &P::FormCreate>},
-      MethodInfo{.name = "ButtonClick",
-                 .event_type = typeid(forms::TNotifyEvent),
-                 .bind = &classes::BindHandler<P, forms::TNotifyEvent, &P::ButtonClick>},
+      classes::HandlerMethod<&P::FormCreate>("FormCreate"),
+      classes::HandlerMethod<&P::ButtonClick>("ButtonClick"),
   };
   static const classes::ClassInfo info{.name = "TPlainForm",
                                        .parent = &forms::TForm::StaticClass(),

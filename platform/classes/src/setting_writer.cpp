@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <typeindex>
 
 #include "classes/published.h"
 #include "read_errors.h"
@@ -111,8 +110,7 @@ class SettingWriter {
     if (method == nullptr || method->bind == nullptr) {
       Fail("Methode " + handler_name->name + " existiert nicht");
     }
-    if (property.event_type == nullptr ||
-        method->event_type != std::type_index(*property.event_type)) {
+    if (property.event_type == nullptr || *method->event_type != *property.event_type) {
       Fail("Methode " + handler_name->name + " passt nicht zum Typ " + TypeName(property));
     }
     if (property.set_event == nullptr) {

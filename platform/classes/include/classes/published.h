@@ -8,7 +8,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <typeinfo>
 #include <variant>
 #include <vector>
@@ -64,7 +63,7 @@ struct PropertyInfo {
 // A published handler: binding it to an object makes an event of `event_type`.
 struct MethodInfo {
   std::string_view name = {};
-  std::type_index event_type = typeid(void);
+  const std::type_info* event_type = &typeid(void);
   std::any (*bind)(TObject& object) = nullptr;
 };
 

@@ -18,7 +18,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <typeinfo>
 
 #include "classes/component.h"
@@ -212,7 +211,7 @@ MethodInfo HandlerMethod(std::string_view name) {
   using Traits = detail::HandlerTraits<decltype(Handler)>;
   using Event = typename Traits::Event;
   return MethodInfo{.name = name,
-                    .event_type = typeid(Event),
+                    .event_type = &typeid(Event),
                     .bind = &BindHandler<typename Traits::Class, Event, Handler>};
 }
 
