@@ -36,100 +36,36 @@ bool IsKept(char c) {
 }
 
 // One entry line: " 22.12.26 | 01:27:18 | text". The date and the time each
-// take a reading of the clock of their own, the date first. After the I/O test,
-// false when the file turned out to be deleted by another writer, so that the
-// line reached no file.
-bool WriteEntryLine(rtl::TextFile& file, std::string_view text) {
+// take a reading of the clock of their own, the date first.
+void WriteEntryLine(rtl::TextFile& file, std::string_view text) {
   const rtl::FormatSettings& settings = rtl::CurrentFormatSettings();
-  std::string line;
-  line.reserve(text.size() + 32);  // room for eight-character date and time texts
-  line += ' ';
-  line += rtl::DateText(rtl::CurrentClock().Now(), settings);
-  line += " | ";
-  line += rtl::TimeText(rtl::CurrentClock().Now(), settings);
-  line += " | ";
-  line += text;
-  file.WriteLine(line);
-  const int result = rtl::IOResult();
-  if (result == rtl::kFileNotFound) return false;
-  if (result != 0) throw rtl::EInOutError(result);
-  return true;
+  const std::string date = rtl::DateText(rtl::CurrentClock().Now(), settings);
+  const std::string time = rtl::TimeText(rtl::CurrentClock().Now(), settings);
+  file.WriteLine({" ", date, " | ", time, " | ", text});
+  rtl::InOutCheck();
 }
 
-// What one attempt at an entry came to: written, or a code to report. With
-// `again`, another writer changed the files between two steps (created the log,
-// or renamed it away), and the entry is decided anew from what lies on disk;
-// the code stands only when that keeps happening.
+// What a step of an entry came to: written, or a code to report. `busy`: the
+// step found another writer between two of its steps (docs/writers.md), so
+// the entry is decided anew under the log's lock; the code stands only when
+// that keeps happening under the lock too.
 struct Outcome {
   std::int32_t code;
-  bool again = false;
+  bool busy = false;
 };
 constexpr std::int32_t kWritten = -1;
-constexpr int kAttempts = 16;
 
-// A fresh log file: the header, the fixed entry, the entry, then the close.
-// The file gets its name only once the header and the fixed entry are in it,
-// so no other writer ever sees a log without its header, and a log that this
-// call fails to fill goes again with the exception.
-Outcome WriteNewFile(rtl::TextFile& file, const std::string& name, std::string_view fixed_entry,
-                     std::string_view text) {
-  file.WriteLine(TProtokoll::kCreditLine);
-  rtl::InOutCheck();
-  for (const std::string_view line : kHeader) {
-    file.WriteLine(line);
-    rtl::InOutCheck();
-  }
-  WriteEntryLine(file, fixed_entry);
-  file.Publish(name);
-  if (const int result = rtl::IOResult(); result != 0) {
-    return {TProtokoll::kCreateFailed, result == rtl::kFileExists};
-  }
-  if (!WriteEntryLine(file, text)) return {TProtokoll::kCreateFailed, /*again=*/true};
-  file.Close();
-  rtl::InOutCheck();
-  return {kWritten};
-}
+// How often an entry is decided anew under the lock, at most. Under the lock
+// no writer renames the log, so two decisions always suffice for writers of
+// this component: one that finds the name taken by a writer that started the
+// log meanwhile, and one that appends to it.
+constexpr int kLockedDecisions = 3;
 
-// Creates the log file `name` and writes it; code 1 when the file cannot be
-// created.
-Outcome StartLogFile(const std::string& name, std::string_view fixed_entry, std::string_view text) {
-  rtl::TextFile file;
-  file.Create(name);
-  if (const int result = rtl::IOResult(); result != 0) {
-    return {TProtokoll::kCreateFailed, result == rtl::kFileExists};
-  }
-  return WriteNewFile(file, name, fixed_entry, text);
-}
-
-// Opens the log file for its size and closes it again. The file is released
-// before any report, so that a handler may open it again.
-Outcome MeasureLogFile(const std::string& name, std::int64_t* size) {
-  rtl::BinaryFile file;
-  file.Reset(name);
-  // A failed open's own result tells a file that went meanwhile; the size
-  // query of a file that did not open replaces it with 103.
-  const int open_result = file.IsOpen() ? 0 : rtl::IOResult();
-  *size = file.Size();
-  const int result = rtl::IOResult();
-  if (result == rtl::kFileNotOpen)
-    return {TProtokoll::kOpenFailed, open_result == rtl::kFileNotFound};
-  if (result != 0) return {TProtokoll::kSizeFailed};
-  file.Close();
-  rtl::InOutCheck();
-  return {kWritten};
-}
-
-Outcome AppendEntry(const std::string& name, std::string_view text) {
-  rtl::TextFile file;
-  file.Append(name);
-  if (const int result = rtl::IOResult(); result != 0) {
-    return {TProtokoll::kAppendFailed, result == rtl::kFileNotFound};
-  }
-  if (!WriteEntryLine(file, text)) return {TProtokoll::kAppendFailed, /*again=*/true};
-  file.Close();
-  rtl::InOutCheck();
-  return {kWritten};
-}
+// How the steps are taken: without the lock, where a full log makes the entry
+// go the locked way and an append checks that its file kept its name; or
+// under the lock, where a log that another writer started a moment ago takes
+// the entry whatever its size, so that no entry is decided a third time.
+enum class Way { kWithoutLock, kUnderLock, kUnderLockToFreshLog };
 
 // What an entry needs of the component's properties.
 struct Entry {
@@ -139,18 +75,44 @@ struct Entry {
   const std::string& backupsuffix;
 };
 
-// The full log becomes the backup, under the log's lock: a writer that
-// measured the log before another one rotated it finds it small again, and
-// the backup that the other one made stays.
-Outcome Rotate(const Entry& entry) {
-  rtl::FileLock lock;
-  lock.Acquire(entry.log_name);
+// The entry line, then the close. Without the lock, a file that lost its name
+// meanwhile (rotated away and deleted) took the line into no file.
+Outcome AppendTo(rtl::TextFile& file, std::string_view text, std::int32_t code, Way way) {
+  WriteEntryLine(file, text);
+  const bool named = way != Way::kWithoutLock || file.HasName();
+  file.Close();
+  rtl::InOutCheck();
+  return named ? Outcome{kWritten} : Outcome{code, /*busy=*/true};
+}
+
+// A fresh log file: the header, the fixed entry, the entry, then the close.
+// The file gets its name only once the header and the fixed entry are in it,
+// so no other writer ever sees a log without its header, and a log that this
+// call fails to fill goes again with the exception. Code 1 when the file
+// cannot be created; busy when another writer took its name meanwhile.
+Outcome StartLogFile(const Entry& entry, std::string_view fixed_entry, Way way) {
+  rtl::TextFile file;
+  file.Create(entry.log_name);
   if (const int result = rtl::IOResult(); result != 0) {
-    return {TProtokoll::kOpenFailed, result == rtl::kFileNotFound};
+    return {TProtokoll::kCreateFailed, result == rtl::kFileExists};
   }
-  if (lock.Size() < entry.count) return {TProtokoll::kOpenFailed, /*again=*/true};
-  // A suffix that gives the log file's own name would delete the log. Asked
-  // under the lock, while no writer renames either file.
+  file.WriteLine(TProtokoll::kCreditLine);
+  rtl::InOutCheck();
+  for (const std::string_view line : kHeader) {
+    file.WriteLine(line);
+    rtl::InOutCheck();
+  }
+  WriteEntryLine(file, fixed_entry);
+  file.Publish(entry.log_name);
+  if (const int result = rtl::IOResult(); result != 0) {
+    return {TProtokoll::kCreateFailed, result == rtl::kFileExists};
+  }
+  return AppendTo(file, entry.text, TProtokoll::kCreateFailed, way);
+}
+
+// The full log becomes the backup and a fresh log is started; under the lock.
+Outcome Rotate(const Entry& entry) {
+  // A suffix that gives the log file's own name would delete the log.
   const std::string backup_name = protokoll::BackupFileName(entry.log_name, entry.backupsuffix);
   if (rtl::SameFileName(backup_name, entry.log_name)) return {TProtokoll::kRenameFailed};
   if (rtl::FileExists(backup_name)) {
@@ -162,20 +124,47 @@ Outcome Rotate(const Entry& entry) {
   }
   rtl::RenameFile(entry.log_name, backup_name);
   if (rtl::IOResult() != 0) return {TProtokoll::kRenameFailed};
-  return StartLogFile(entry.log_name, kRotatedEntry, entry.text);
+  return StartLogFile(entry, kRotatedEntry, Way::kUnderLock);
 }
 
-// One attempt: create, append or rotate, by what lies on disk now.
-Outcome TryWriteEntry(const Entry& entry) {
-  if (!rtl::FileExists(entry.log_name))
-    return StartLogFile(entry.log_name, kCreatedEntry, entry.text);
-
-  std::int64_t size = 0;
-  if (const Outcome measured = MeasureLogFile(entry.log_name, &size); measured.code != kWritten) {
-    return measured;
+// Create, append or rotate, by what lies on disk now. The open for appending
+// is the existence test and the measuring open in one: the log is opened
+// once, and only a failed open asks whether the log exists.
+Outcome Decide(const Entry& entry, Way way) {
+  rtl::TextFile file;
+  file.Append(entry.log_name);
+  const int result = rtl::IOResult();
+  if (!file.IsOpen()) {
+    if (!rtl::FileExists(entry.log_name)) return StartLogFile(entry, kCreatedEntry, way);
+    // Missing at the open and there again now: another writer's rotation.
+    return {TProtokoll::kOpenFailed, result == rtl::kFileNotFound};
   }
-  if (size < entry.count) return AppendEntry(entry.log_name, entry.text);
+  if (result != 0) return {TProtokoll::kSizeFailed};
+  if (file.Size() < entry.count || way == Way::kUnderLockToFreshLog) {
+    return AppendTo(file, entry.text, TProtokoll::kAppendFailed, way);
+  }
+  // Full: released before the rotation, which renames it.
+  file.Close();
+  rtl::InOutCheck();
+  if (way == Way::kWithoutLock) return {TProtokoll::kOpenFailed, /*busy=*/true};
   return Rotate(entry);
+}
+
+// The entry decided and written under the log's lock, where no other writer
+// renames the log: it always ends within kLockedDecisions.
+Outcome WriteUnderLock(const Entry& entry) {
+  rtl::FileLock lock;
+  lock.Acquire(entry.log_name);
+  if (rtl::IOResult() != 0) return {TProtokoll::kOpenFailed};
+  Outcome outcome{kWritten};
+  Way way = Way::kUnderLock;
+  for (int decision = 0; decision < kLockedDecisions; ++decision) {
+    outcome = Decide(entry, way);
+    if (!outcome.busy) break;
+    // Another writer started the log while this one was about to.
+    if (outcome.code == TProtokoll::kCreateFailed) way = Way::kUnderLockToFreshLog;
+  }
+  return outcome;
 }
 
 }  // namespace
@@ -206,6 +195,7 @@ void TProtokoll::SetFilename(std::string value) {
   // every system does.
   if ((rtl::GetVersion() & 0xFF) < 95 && value.size() > kMaxFilename) value = kDefaultFilename;
   filename_ = std::move(value);
+  log_name_ = protokoll::LogFileName(path_, filename_);
 }
 
 void TProtokoll::SetCount(std::int32_t value) {
@@ -221,6 +211,7 @@ void TProtokoll::SetPath(std::string value) {
   if (!value.empty() && value.back() == '\\') value.pop_back();
   if (value.empty()) value = ".";
   path_ = std::move(value);
+  log_name_ = protokoll::LogFileName(path_, filename_);
 }
 
 void TProtokoll::SetText(std::string_view value) {
@@ -252,12 +243,9 @@ void TProtokoll::Report(std::int32_t code) const {
 
 void TProtokoll::WriteEntry() {
   if (!enabled_ || text_.empty()) return Report(kNotLogging);
-  const std::string log_name = protokoll::LogFileName(path_, filename_);
-  Outcome outcome{kWritten};
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    outcome = TryWriteEntry({log_name, text_, count_, backupsuffix_});
-    if (!outcome.again) break;
-  }
+  const Entry entry{log_name_, text_, count_, backupsuffix_};
+  Outcome outcome = Decide(entry, Way::kWithoutLock);
+  if (outcome.busy) outcome = WriteUnderLock(entry);
   // Every file is closed and every lock released by now.
   if (outcome.code != kWritten) Report(outcome.code);
 }

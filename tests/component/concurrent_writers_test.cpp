@@ -23,7 +23,6 @@
 #include "log_test.h"
 #include "protokoll/protokoll.h"
 #include "scoped_file_system.h"
-#include "small_tmpfs.h"
 #include "temp_dir.h"
 #include "unnamed_files.h"
 
@@ -88,9 +87,9 @@ class DeletedWhileAppending final : public ForwardingFileSystem {
  public:
   explicit DeletedWhileAppending(fs::path log) : log_(std::move(log)) {}
 
-  int OpenForAppend(std::string_view name, rtl::FileHandle* file) override {
+  int OpenForAppend(std::string_view name, rtl::FileHandle* file, std::int64_t* size) override {
     appending_ = true;
-    return inner_.OpenForAppend(name, file);
+    return inner_.OpenForAppend(name, file, size);
   }
   int Write(rtl::FileHandle file, std::string_view bytes) override {
     if (std::exchange(appending_, false)) fs::remove(log_);
@@ -223,30 +222,6 @@ TEST_F(SeveralWriters, WithoutUnnamedFilesKeepEveryEntryAndEveryBackupIsAFullFor
   ExpectEveryEntry(Census(&kept));
   // Each new log was written under a name of its own and renamed: none is left.
   EXPECT_EQ(ListDirectory(dir_.Path()), "PROTOKOL.BAK PROTOKOL.TXT dropped");
-}
-
-TEST_F(SeveralWriters, WithTheBackupOnAnotherFileSystemKeepEveryEntry) {
-  // The log dir\diskABC and the suffix "\BK" give the backup dir\disk\BK,
-  // on a file system of its own: each rotation moves the log there.
-  const fs::path disk = dir_ / "disk";
-  fs::create_directory(disk);
-  SmallTmpfs tmpfs(disk, 4 << 20);
-  if (!tmpfs.Mounted()) GTEST_SKIP() << tmpfs.Reason();
-  filename_ = "diskABC";
-  backupsuffix_ = "\\BK";
-  KeptDeletionsFileSystem kept(disk / "dropped");
-  ScopedFileSystem installed(&kept);
-
-  WriteInProcesses();
-
-  const LogCensus census = Census(&kept, dir_ / "diskABC", disk / "BK");
-  // A line that another writer appends while the log is copied over may stand
-  // twice, in the backup and in the new log: the copy takes it along, and its
-  // writer, finding the log deleted, writes it again. None goes missing.
-  EXPECT_EQ(census.Faults(), std::vector<std::string>{});
-  for (int w = 0; w < kWriters; ++w) {
-    EXPECT_EQ(census.Lost(w, kEntries, /*all_kept=*/true), 0) << "writer " << w;
-  }
 }
 
 TEST_F(SeveralWriters, InAFolderTheyMayNotReadKeepEveryEntry) {

@@ -33,12 +33,15 @@ constexpr int kAccessDenied = 5;
 constexpr int kSharingViolation = 32;
 constexpr int kDiskFull = 112;
 
+// A row whose entry is written all the same: the fault only sent it another way.
+constexpr std::int32_t kWritten = -1;
+
 struct Row {
   Way way;
   FileOp op;
   std::size_t nth;  // of that kind of operation within the entry
   int error;
-  std::optional<std::int32_t> code;  // nothing: EInOutError carrying `error`
+  std::optional<std::int32_t> code;  // kWritten, or nothing: EInOutError carrying `error`
   std::string message;               // the exception's message
   LogAfter log;
   std::size_t new_lines;  // kNewFile: how many of its seven lines reached it
@@ -62,7 +65,9 @@ std::string WayName(Way way) {
 std::string RowName(const Row& row) {
   return WayName(row.way) + "_" + std::string(FileOpName(row.op)) + std::to_string(row.nth) +
          "_Error" + std::to_string(row.error) +
-         (row.code ? "_Code" + std::to_string(*row.code) : "_Raises");
+         (!row.code               ? "_Raises"
+          : *row.code == kWritten ? "_Written"
+                                  : "_Code" + std::to_string(*row.code));
 }
 
 void PrintTo(const Row& row, std::ostream* os) {
@@ -72,6 +77,10 @@ void PrintTo(const Row& row, std::ostream* os) {
 Row Code(Way way, FileOp op, std::size_t nth, int error, std::int32_t code, LogAfter log,
          BackupAfter backup) {
   return {way, op, nth, error, code, "", log, 0, backup};
+}
+
+Row Written(Way way, FileOp op, std::size_t nth, int error, LogAfter log, std::size_t new_lines) {
+  return {way, op, nth, error, kWritten, "", log, new_lines, BackupAfter::kNone};
 }
 
 Row Raises(Way way, FileOp op, std::size_t nth, int error, std::string message, LogAfter log,
@@ -86,23 +95,21 @@ std::vector<Row> Table() {
   using B = BackupAfter;
   const std::string full = "I/O-Fehler 112", denied = "Dateizugriff verweigert";
   std::vector<Row> rows = {
-      // No log: create it.
+      // No log: the open fails, the existence test says none, create it.
+      Written(Way::kCreate, kOpenForAppend, 1, kAccessDenied, L::kNewFile, 7),
       Code(Way::kCreate, kCreate, 1, kAccessDenied, TProtokoll::kCreateFailed, L::kNone, B::kNone),
       Code(Way::kCreate, kPublish, 1, kAccessDenied, TProtokoll::kCreateFailed, L::kNone, B::kNone),
       Raises(Way::kCreate, kWrite, 1, kAccessDenied, denied, L::kNone, 0, B::kNone),
       Raises(Way::kCreate, kClose, 1, kDiskFull, full, L::kNewFile, 7, B::kNone),
-      // A log below Count: measure it, append.
-      Code(Way::kAppend, kOpenExisting, 1, kAccessDenied, TProtokoll::kOpenFailed, L::kFormer,
+      // A log below Count: open it to append, which measures it too, append.
+      Code(Way::kAppend, kOpenForAppend, 1, kAccessDenied, TProtokoll::kOpenFailed, L::kFormer,
            B::kNone),
-      Code(Way::kAppend, kOpenExisting, 1, kSharingViolation, TProtokoll::kOpenFailed, L::kFormer,
+      Code(Way::kAppend, kOpenForAppend, 1, kSharingViolation, TProtokoll::kOpenFailed, L::kFormer,
            B::kNone),
       Code(Way::kAppend, kSize, 1, kAccessDenied, TProtokoll::kSizeFailed, L::kFormer, B::kNone),
-      Raises(Way::kAppend, kClose, 1, kAccessDenied, denied, L::kFormer, 0, B::kNone),
-      Code(Way::kAppend, kOpenForAppend, 1, kAccessDenied, TProtokoll::kAppendFailed, L::kFormer,
-           B::kNone),
       Raises(Way::kAppend, kWrite, 1, kDiskFull, full, L::kFormer, 0, B::kNone),
       Raises(Way::kAppend, kWrite, 1, kAccessDenied, denied, L::kFormer, 0, B::kNone),
-      Raises(Way::kAppend, kClose, 2, kDiskFull, full, L::kFormerAndEntry, 0, B::kNone),
+      Raises(Way::kAppend, kClose, 1, kDiskFull, full, L::kFormerAndEntry, 0, B::kNone),
   };
   // A new file takes its name once its header and fixed entry are in it:
   // failing before, it leaves no log behind.
@@ -111,14 +118,20 @@ std::vector<Row> Table() {
     rows.push_back(Raises(Way::kCreate, kWrite, line, kDiskFull, full, new_file_after_write(line),
                           line - 1, B::kNone));
   }
-  // A full log: measure it, delete the old backup, rename, create anew.
+  // A full log: measure it, take the lock, measure it again under it, delete
+  // the old backup, rename, create anew.
   for (const Way way : {Way::kRotate, Way::kRotateWithoutBackup}) {
     const B old = way == Way::kRotate ? B::kFormerBackup : B::kNone;
-    rows.push_back(
-        Code(way, kOpenExisting, 1, kAccessDenied, TProtokoll::kOpenFailed, L::kFormer, old));
+    for (const std::size_t nth : {1, 2}) {  // without the lock, and under it
+      rows.push_back(
+          Code(way, kOpenForAppend, nth, kAccessDenied, TProtokoll::kOpenFailed, L::kFormer, old));
+      rows.push_back(
+          Code(way, kSize, nth, kAccessDenied, TProtokoll::kSizeFailed, L::kFormer, old));
+      rows.push_back(Raises(way, kClose, nth, kAccessDenied, denied, L::kFormer, 0, old));
+    }
     rows.push_back(Code(way, kLock, 1, kAccessDenied, TProtokoll::kOpenFailed, L::kFormer, old));
-    rows.push_back(Code(way, kSize, 1, kAccessDenied, TProtokoll::kSizeFailed, L::kFormer, old));
-    rows.push_back(Raises(way, kClose, 1, kAccessDenied, denied, L::kFormer, 0, old));
+    rows.push_back(
+        Code(way, kLock, 1, rtl::kLockViolation, TProtokoll::kOpenFailed, L::kFormer, old));
     rows.push_back(
         Code(way, kRename, 1, kAccessDenied, TProtokoll::kRenameFailed, L::kFormer, B::kNone));
     rows.push_back(
@@ -129,7 +142,7 @@ std::vector<Row> Table() {
       rows.push_back(Raises(way, kWrite, line, kDiskFull, full, new_file_after_write(line),
                             line - 1, B::kFormerLog));
     }
-    rows.push_back(Raises(way, kClose, 2, kDiskFull, full, L::kNewFile, 7, B::kFormerLog));
+    rows.push_back(Raises(way, kClose, 3, kDiskFull, full, L::kNewFile, 7, B::kFormerLog));
   }
   rows.push_back(Code(Way::kRotate, kDelete, 1, kAccessDenied, TProtokoll::kDeleteFailed,
                       L::kFormer, B::kFormerBackup));
@@ -180,7 +193,10 @@ class FaultInjection : public LogTest {
 
     EXPECT_EQ(files_.Failures(), 1u) << "the fault did not fire exactly once";
     EXPECT_EQ(log_.Text(), kText);
-    if (row.code) {
+    if (row.code == kWritten) {
+      EXPECT_FALSE(raised) << raised->Message();
+      EXPECT_EQ(TakeCodes(), Codes{});
+    } else if (row.code) {
       EXPECT_FALSE(raised) << raised->Message();
       if (with_handler) {
         EXPECT_EQ(TakeCodes(), Codes{*row.code});
@@ -259,22 +275,24 @@ INSTANTIATE_TEST_SUITE_P(Table, FailedOperation,
 TEST_F(FaultInjection, TheTableFailsEveryOperationOfEveryWay) {
   using enum FileOp;
   // A new file: six lines, its name, the entry.
-  const std::vector<FileOp> new_file = {kWrite, kWrite,   kWrite, kWrite, kWrite,
-                                        kWrite, kPublish, kWrite, kClose};
+  const std::vector<FileOp> new_file = {kWrite, kWrite, kWrite,   kWrite,
+                                        kWrite, kWrite, kPublish, kWrite};
   auto with_new_file = [&](std::vector<FileOp> before, std::vector<FileOp> after) {
     before.insert(before.end(), new_file.begin(), new_file.end());
     before.insert(before.end(), after.begin(), after.end());
     return before;
   };
   const std::vector<std::pair<Way, std::vector<FileOp>>> ways = {
-      {Way::kCreate, with_new_file({kExists, kCreate}, {})},
-      {Way::kAppend, {kExists, kOpenExisting, kSize, kClose, kOpenForAppend, kWrite, kClose}},
-      {Way::kRotate, with_new_file({kExists, kOpenExisting, kSize, kClose, kLock, kSameFileName,
-                                    kExists, kDelete, kRename, kCreate},
-                                   {kUnlock})},
-      {Way::kRotateWithoutBackup, with_new_file({kExists, kOpenExisting, kSize, kClose, kLock,
-                                                 kSameFileName, kExists, kRename, kCreate},
-                                                {kUnlock})},
+      // Without the lock, a new file's name is checked after its entry.
+      {Way::kCreate, with_new_file({kOpenForAppend, kExists, kCreate}, {kHasName, kClose})},
+      {Way::kAppend, {kOpenForAppend, kSize, kWrite, kHasName, kClose}},
+      {Way::kRotate, with_new_file({kOpenForAppend, kSize, kClose, kLock, kOpenForAppend, kSize,
+                                    kClose, kSameFileName, kExists, kDelete, kRename, kCreate},
+                                   {kClose, kUnlock})},
+      {Way::kRotateWithoutBackup,
+       with_new_file({kOpenForAppend, kSize, kClose, kLock, kOpenForAppend, kSize, kClose,
+                      kSameFileName, kExists, kRename, kCreate},
+                     {kClose, kUnlock})},
   };
   const std::vector<Row> table = Table();
 
@@ -335,10 +353,10 @@ TEST_F(FaultInjection, AFailedWriteLeavesNoFileOpen) {
   Arrange(Way::kRotate);
   files_.FailNth(FileOp::kWrite, 3, kDiskFull);
   EXPECT_THROW(log_.SetText(kText), rtl::EInOutError);
-  const std::size_t opens = files_.CountOf(FileOp::kOpenExisting) +
-                            files_.CountOf(FileOp::kCreate) +
-                            files_.CountOf(FileOp::kOpenForAppend);
-  EXPECT_EQ(files_.CountOf(FileOp::kClose), opens);
+  const std::size_t opens =
+      files_.CountOf(FileOp::kCreate) + files_.CountOf(FileOp::kOpenForAppend);
+  // An unpublished new file is discarded: its way of being closed.
+  EXPECT_EQ(files_.CountOf(FileOp::kClose) + files_.CountOf(FileOp::kDiscard), opens);
 }
 
 }  // namespace

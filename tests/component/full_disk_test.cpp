@@ -138,7 +138,7 @@ TEST_F(SmallDisk, ARotationOnAFullDiskKeepsTheFormerLogAsTheBackup) {
 }
 
 // The log dir\diskABC and the suffix "\BK" give the backup dir\disk\BK,
-// which lies on the small disk: a rename cannot reach it, a move can.
+// which lies on the small disk, where no rename reaches.
 class BackupOnAnotherDisk : public SmallDisk {
  protected:
   void SetUp() override {
@@ -153,11 +153,13 @@ class BackupOnAnotherDisk : public SmallDisk {
   const std::string full_ = ForeignContent(1100);
 };
 
-TEST_F(BackupOnAnotherDisk, IsMovedThere) {
-  log_.SetText("gedreht");
-  EXPECT_TRUE(codes_.empty());
-  EXPECT_EQ(ReadBytes(mount_point_ / "BK"), full_);
-  EXPECT_EQ(ReadBytes(dir_ / "diskABC"), Joined(NewLogLines(kRotated, "gedreht")));
+// A rename cannot take the log there, and a copy could not be made safe
+// against a writer killed halfway: the rename fails as it does on any system.
+TEST_F(BackupOnAnotherDisk, IsRefusedWithCode4AndTheLogStays) {
+  log_.SetText("nicht gedreht");
+  EXPECT_EQ(TakeCodes(), std::vector<std::int32_t>{TProtokoll::kRenameFailed});
+  EXPECT_EQ(ReadBytes(dir_ / "diskABC"), full_);
+  EXPECT_EQ(ListDirectory(mount_point_), "");
 }
 
 TEST_F(BackupOnAnotherDisk, ThatIsFullGivesCode4AndLeavesNoPartOfTheCopy) {

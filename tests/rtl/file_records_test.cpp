@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 using protokoll_test::ListDirectory;
 using protokoll_test::ReadBytes;
 using protokoll_test::WriteBytes;
-using rtl::BinaryFile;
 using rtl::IOResult;
 using rtl::TextFile;
 
@@ -78,8 +77,8 @@ TEST_F(FileRecords, SizeOfAnOpenedFileCountsEveryByte) {
     WriteBytes(path, "");
     fs::resize_file(path, size);
 
-    BinaryFile file;
-    file.Reset(path.string());
+    TextFile file;
+    file.Append(path.string());
     ASSERT_EQ(IOResult(), 0);
     EXPECT_EQ(file.Size(), static_cast<std::int64_t>(size));
     EXPECT_EQ(IOResult(), 0);
@@ -89,12 +88,12 @@ TEST_F(FileRecords, SizeOfAnOpenedFileCountsEveryByte) {
 }
 
 TEST_F(FileRecords, SizeOfARecordThatDidNotOpenSets103InPlaceOfTheOpenError) {
-  BinaryFile file;
-  file.Reset((dir_ / "missing").string());
+  TextFile file;
+  file.Append((dir_ / "missing").string());
   EXPECT_FALSE(file.IsOpen());
   file.Size();
   EXPECT_EQ(IOResult(), rtl::kFileNotOpen);
-  EXPECT_FALSE(fs::exists(dir_.Path() / "missing")) << "Reset must not create the file";
+  EXPECT_FALSE(fs::exists(dir_.Path() / "missing")) << "Append must not create the file";
 }
 
 TEST_F(FileRecords, ARecordThatIsNotOpenAnswers103) {
@@ -103,9 +102,7 @@ TEST_F(FileRecords, ARecordThatIsNotOpenAnswers103) {
   EXPECT_EQ(IOResult(), rtl::kFileNotOpen);
   text.Close();
   EXPECT_EQ(IOResult(), rtl::kFileNotOpen);
-
-  BinaryFile binary;
-  binary.Close();
+  text.Size();
   EXPECT_EQ(IOResult(), rtl::kFileNotOpen);
 }
 
@@ -252,7 +249,7 @@ TEST_F(FileRecords, RenameFileReportsAMissingFileOrDirectory) {
 }
 
 // Opening fails the same way on every system: the code is the Windows one.
-enum class Open { kReset, kCreate, kAppend };
+enum class Open { kCreate, kAppend };
 
 struct OpenFailure {
   const char* what;
@@ -270,28 +267,19 @@ class OpenFailures : public FileRecords, public ::testing::WithParamInterface<Op
 TEST_P(OpenFailures, LeaveTheCodeAndAClosedRecord) {
   fs::create_directory(dir_.Path() / "dir");
   const std::string name = (dir_ / GetParam().leaf).string();
-  BinaryFile binary;
   TextFile text;
-  switch (GetParam().open) {
-    case Open::kReset:
-      binary.Reset(name);
-      break;
-    case Open::kCreate:
-      text.Create(name);
-      break;
-    case Open::kAppend:
-      text.Append(name);
-      break;
+  if (GetParam().open == Open::kCreate) {
+    text.Create(name);
+  } else {
+    text.Append(name);
   }
   EXPECT_EQ(IOResult(), GetParam().expected);
-  EXPECT_FALSE(binary.IsOpen() || text.IsOpen());
+  EXPECT_FALSE(text.IsOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     RealFiles, OpenFailures,
-    ::testing::Values(OpenFailure{"Reset of a missing file", Open::kReset, "missing", 2},
-                      OpenFailure{"Reset in a missing directory", Open::kReset, "nodir/f", 3},
-                      OpenFailure{"Reset of a directory", Open::kReset, "dir", 5},
+    ::testing::Values(OpenFailure{"Append to a missing file", Open::kAppend, "missing", 2},
                       OpenFailure{"Create in a missing directory", Open::kCreate, "nodir/f", 3},
                       OpenFailure{"Create of a directory", Open::kCreate, "dir", 5},
                       OpenFailure{"Append in a missing directory", Open::kAppend, "nodir/f", 3},

@@ -68,10 +68,9 @@ TEST_F(PosixFileFailures, AppendingToAFullDeviceFailsWith112) {
 TEST_F(PosixFileFailures, TooManyOpenFilesGives4) {
   protokoll_test::WriteBytes(dir_.Path() / "LOG.TXT", "x");
   const std::string existing = (dir_ / "LOG.TXT").string(), fresh = (dir_ / "NEW.TXT").string();
-  const std::function<void(rtl::BinaryFile&, rtl::TextFile&)> opens[] = {
-      [&](rtl::BinaryFile& binary, rtl::TextFile&) { binary.Reset(existing); },
-      [&](rtl::BinaryFile&, rtl::TextFile& text) { text.Create(fresh); },
-      [&](rtl::BinaryFile&, rtl::TextFile& text) { text.Append(existing); },
+  const std::function<void(rtl::TextFile&)> opens[] = {
+      [&](rtl::TextFile& text) { text.Create(fresh); },
+      [&](rtl::TextFile& text) { text.Append(existing); },
   };
   for (const auto& open : opens) {
     const int code = ExitCodeInChild([&] {
@@ -85,9 +84,8 @@ TEST_F(PosixFileFailures, TooManyOpenFilesGives4) {
       const rlimit limit{static_cast<rlim_t>(free_descriptor),
                          static_cast<rlim_t>(free_descriptor)};
       if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return 101;
-      rtl::BinaryFile binary;
       rtl::TextFile text;
-      open(binary, text);
+      open(text);
       return IOResult();
     });
     EXPECT_EQ(code, 4);

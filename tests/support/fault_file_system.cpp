@@ -8,18 +8,20 @@ std::string_view FileOpName(FileOp op) {
   switch (op) {
     case FileOp::kExists:
       return "Exists";
-    case FileOp::kOpenExisting:
-      return "OpenExisting";
+    case FileOp::kOpenForAppend:
+      return "OpenForAppend";
     case FileOp::kSize:
       return "Size";
     case FileOp::kCreate:
       return "Create";
-    case FileOp::kOpenForAppend:
-      return "OpenForAppend";
     case FileOp::kWrite:
       return "Write";
+    case FileOp::kHasName:
+      return "HasName";
     case FileOp::kClose:
       return "Close";
+    case FileOp::kDiscard:
+      return "Discard";
     case FileOp::kDelete:
       return "Delete";
     case FileOp::kRename:
@@ -37,7 +39,8 @@ std::string_view FileOpName(FileOp op) {
 }
 
 bool CanFail(FileOp op) {
-  return op != FileOp::kExists && op != FileOp::kSameFileName && op != FileOp::kUnlock;
+  return op != FileOp::kExists && op != FileOp::kHasName && op != FileOp::kSameFileName &&
+         op != FileOp::kDiscard && op != FileOp::kUnlock;
 }
 
 void FaultFileSystem::FailNth(std::size_t n, int error, bool persistent) {
@@ -78,17 +81,21 @@ bool FaultFileSystem::Exists(std::string_view name) {
   return inner_.Exists(name);
 }
 
-int FaultFileSystem::OpenExisting(std::string_view name, rtl::FileHandle* file) {
-  if (const auto error = Enter(FileOp::kOpenExisting)) {
+int FaultFileSystem::OpenForAppend(std::string_view name, rtl::FileHandle* file,
+                                   std::int64_t* size) {
+  if (const auto error = Enter(FileOp::kOpenForAppend)) {
     *file = rtl::kNoFile;
+    *size = -1;
     return *error;
   }
-  return inner_.OpenExisting(name, file);
-}
-
-int FaultFileSystem::Size(rtl::FileHandle file, std::int64_t* size) {
-  if (const auto error = Enter(FileOp::kSize)) return *error;
-  return inner_.Size(file, size);
+  const int result = inner_.OpenForAppend(name, file, size);
+  if (*file == rtl::kNoFile) return result;
+  // The measurement, the second half of the open.
+  if (const auto error = Enter(FileOp::kSize)) {
+    *size = -1;
+    return *error;
+  }
+  return result;
 }
 
 int FaultFileSystem::Create(std::string_view name, rtl::FileHandle* file) {
@@ -99,12 +106,9 @@ int FaultFileSystem::Create(std::string_view name, rtl::FileHandle* file) {
   return inner_.Create(name, file);
 }
 
-int FaultFileSystem::OpenForAppend(std::string_view name, rtl::FileHandle* file) {
-  if (const auto error = Enter(FileOp::kOpenForAppend)) {
-    *file = rtl::kNoFile;
-    return *error;
-  }
-  return inner_.OpenForAppend(name, file);
+int FaultFileSystem::Publish(rtl::FileHandle file, std::string_view name) {
+  if (const auto error = Enter(FileOp::kPublish)) return *error;
+  return inner_.Publish(file, name);
 }
 
 int FaultFileSystem::Write(rtl::FileHandle file, std::string_view bytes) {
@@ -113,10 +117,20 @@ int FaultFileSystem::Write(rtl::FileHandle file, std::string_view bytes) {
   return inner_.Write(file, bytes);
 }
 
+bool FaultFileSystem::HasName(rtl::FileHandle file) {
+  Enter(FileOp::kHasName);
+  return inner_.HasName(file);
+}
+
 int FaultFileSystem::Close(rtl::FileHandle file) {
   const auto error = Enter(FileOp::kClose);
   const int result = inner_.Close(file);  // released whatever is reported
   return error ? *error : result;
+}
+
+void FaultFileSystem::Discard(rtl::FileHandle file, std::string_view name) {
+  Enter(FileOp::kDiscard);
+  inner_.Discard(file, name);
 }
 
 int FaultFileSystem::Delete(std::string_view name) {
@@ -134,17 +148,12 @@ bool FaultFileSystem::SameFileName(std::string_view a, std::string_view b) {
   return inner_.SameFileName(a, b);
 }
 
-int FaultFileSystem::Publish(rtl::FileHandle file, std::string_view name) {
-  if (const auto error = Enter(FileOp::kPublish)) return *error;
-  return inner_.Publish(file, name);
-}
-
-int FaultFileSystem::Lock(std::string_view name, rtl::FileHandle* lock, std::int64_t* size) {
+int FaultFileSystem::Lock(std::string_view name, rtl::FileHandle* lock) {
   if (const auto error = Enter(FileOp::kLock)) {
     *lock = rtl::kNoFile;
     return *error;
   }
-  return inner_.Lock(name, lock, size);
+  return inner_.Lock(name, lock);
 }
 
 void FaultFileSystem::Unlock(rtl::FileHandle lock) {

@@ -7,10 +7,12 @@
 //   ScopedFileSystem installed(&faults);
 //   faults.FailNth(FileOp::kSize, 1, 5);  // the first size query: access denied
 //
-// A failed open or create opens nothing; a failed size query, write, delete or
-// rename changes nothing on disk; a failed close still releases the file, as
-// the interface promises. Exists and SameFileName answer a question and Unlock
-// leaves no result: they are logged but never failed, and not counted for FailNth.
+// A failed open or create opens nothing; a failed measurement (kSize, the
+// second half of OpenForAppend) leaves the file open, as the interface has it;
+// a failed write, delete or rename changes nothing on disk; a failed close
+// still releases the file, as the interface promises. Exists, HasName and
+// SameFileName answer a question, and Discard and Unlock leave no result: they
+// are logged but never failed, and not counted for FailNth.
 #pragma once
 
 #include <cstddef>
@@ -26,12 +28,13 @@ namespace protokoll_test {
 
 enum class FileOp {
   kExists,
-  kOpenExisting,
+  kOpenForAppend,
   kSize,
   kCreate,
-  kOpenForAppend,
   kWrite,
+  kHasName,
   kClose,
+  kDiscard,
   kDelete,
   kRename,
   kSameFileName,
@@ -65,17 +68,17 @@ class FaultFileSystem final : public rtl::FileSystem {
   std::size_t Failures() const { return failures_; }
 
   bool Exists(std::string_view name) override;
-  int OpenExisting(std::string_view name, rtl::FileHandle* file) override;
-  int Size(rtl::FileHandle file, std::int64_t* size) override;
+  int OpenForAppend(std::string_view name, rtl::FileHandle* file, std::int64_t* size) override;
   int Create(std::string_view name, rtl::FileHandle* file) override;
-  int OpenForAppend(std::string_view name, rtl::FileHandle* file) override;
+  int Publish(rtl::FileHandle file, std::string_view name) override;
   int Write(rtl::FileHandle file, std::string_view bytes) override;
+  bool HasName(rtl::FileHandle file) override;
   int Close(rtl::FileHandle file) override;
+  void Discard(rtl::FileHandle file, std::string_view name) override;
   int Delete(std::string_view name) override;
   int Rename(std::string_view old_name, std::string_view new_name) override;
   bool SameFileName(std::string_view a, std::string_view b) override;
-  int Publish(rtl::FileHandle file, std::string_view name) override;
-  int Lock(std::string_view name, rtl::FileHandle* lock, std::int64_t* size) override;
+  int Lock(std::string_view name, rtl::FileHandle* lock) override;
   void Unlock(rtl::FileHandle lock) override;
 
  private:

@@ -12,23 +12,21 @@ class ForwardingFileSystem : public rtl::FileSystem {
   explicit ForwardingFileSystem(rtl::FileSystem& inner = rtl::SystemFileSystem()) : inner_(inner) {}
 
   bool Exists(std::string_view name) override { return inner_.Exists(name); }
-  int OpenExisting(std::string_view name, rtl::FileHandle* file) override {
-    return inner_.OpenExisting(name, file);
+  int OpenForAppend(std::string_view name, rtl::FileHandle* file, std::int64_t* size) override {
+    return inner_.OpenForAppend(name, file, size);
   }
-  int Size(rtl::FileHandle file, std::int64_t* size) override { return inner_.Size(file, size); }
   int Create(std::string_view name, rtl::FileHandle* file) override {
     return inner_.Create(name, file);
   }
   int Publish(rtl::FileHandle file, std::string_view name) override {
     return inner_.Publish(file, name);
   }
-  int OpenForAppend(std::string_view name, rtl::FileHandle* file) override {
-    return inner_.OpenForAppend(name, file);
-  }
   int Write(rtl::FileHandle file, std::string_view bytes) override {
     return inner_.Write(file, bytes);
   }
+  bool HasName(rtl::FileHandle file) override { return inner_.HasName(file); }
   int Close(rtl::FileHandle file) override { return inner_.Close(file); }
+  void Discard(rtl::FileHandle file, std::string_view name) override { inner_.Discard(file, name); }
   int Delete(std::string_view name) override { return inner_.Delete(name); }
   int Rename(std::string_view old_name, std::string_view new_name) override {
     return inner_.Rename(old_name, new_name);
@@ -36,8 +34,8 @@ class ForwardingFileSystem : public rtl::FileSystem {
   bool SameFileName(std::string_view a, std::string_view b) override {
     return inner_.SameFileName(a, b);
   }
-  int Lock(std::string_view name, rtl::FileHandle* lock, std::int64_t* size) override {
-    return inner_.Lock(name, lock, size);
+  int Lock(std::string_view name, rtl::FileHandle* lock) override {
+    return inner_.Lock(name, lock);
   }
   void Unlock(rtl::FileHandle lock) override { inner_.Unlock(lock); }
 

@@ -80,6 +80,7 @@ class TProtokoll : public classes::TComponent {
   std::string backupsuffix_;
   std::string filename_;
   std::string path_;
+  std::string log_name_;  // Path, a backslash and Filename, formed when either changes
   std::uint8_t linelength_ = 0;
   TNotifyErrorEvent on_error_;
 };

@@ -1,5 +1,6 @@
 #include "rtl/file_io.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "rtl/exceptions.h"
@@ -47,7 +48,7 @@ FileLock::~FileLock() {
 
 void FileLock::Acquire(std::string_view name) {
   Release();
-  SetInOutResult(CurrentFileSystem().Lock(name, &handle_, &size_));
+  SetInOutResult(CurrentFileSystem().Lock(name, &handle_));
   if (in_out_result != 0) handle_ = kNoFile;
 }
 
@@ -57,83 +58,88 @@ void FileLock::Release() {
   handle_ = kNoFile;
 }
 
-// Both records release a file still open when they go (after a failed size
-// query or a failed write); that close leaves no I/O result, as the failure
-// that led there has been reported already.
-
-namespace {
-
-using OpenOperation = int (FileSystem::*)(std::string_view, FileHandle*);
-
-// Opens `*handle` by `open`; the handle stays closed when that fails.
-void OpenHandle(FileHandle* handle, OpenOperation open, std::string_view name) {
-  SetInOutResult((CurrentFileSystem().*open)(name, handle));
-  if (in_out_result != 0) *handle = kNoFile;
-}
-
-// True for an open handle; for one that is not open, 103 in the last I/O result.
-bool Opened(FileHandle handle) {
-  if (handle != kNoFile) return true;
-  SetInOutResult(kFileNotOpen);
-  return false;
-}
-
-// Releases an open handle, which is gone afterwards whatever the result.
-void CloseHandle(FileHandle* handle) {
-  if (!Opened(*handle)) return;
-  const FileHandle closing = std::exchange(*handle, kNoFile);
-  SetInOutResult(CurrentFileSystem().Close(closing));
-}
-
-}  // namespace
-
-BinaryFile::~BinaryFile() {
-  if (IsOpen()) CurrentFileSystem().Close(handle_);
-}
-
-void BinaryFile::Reset(std::string_view name) {
-  if (IsOpen()) Close();
-  OpenHandle(&handle_, &FileSystem::OpenExisting, name);
-}
-
-std::int64_t BinaryFile::Size() {
-  std::int64_t size = -1;
-  if (Opened(handle_)) SetInOutResult(CurrentFileSystem().Size(handle_, &size));
-  return size;
-}
-
-void BinaryFile::Close() {
-  CloseHandle(&handle_);
-}
-
+// A record still open when it goes (after a failed write) releases its file;
+// that leaves no I/O result, as the failure that led there has been reported
+// already.
 TextFile::~TextFile() {
-  if (IsOpen()) CurrentFileSystem().Close(handle_);
+  Release();
+}
+
+void TextFile::Release() {
+  if (!IsOpen()) return;
+  const FileHandle releasing = std::exchange(handle_, kNoFile);
+  if (created_.empty()) {
+    CurrentFileSystem().Close(releasing);
+  } else {
+    CurrentFileSystem().Discard(releasing, created_);
+    created_.clear();
+  }
 }
 
 void TextFile::Create(std::string_view name) {
-  if (IsOpen()) Close();
-  OpenHandle(&handle_, &FileSystem::Create, name);
+  Release();
+  SetInOutResult(CurrentFileSystem().Create(name, &handle_));
+  if (in_out_result != 0) {
+    handle_ = kNoFile;
+  } else {
+    created_.assign(name);
+  }
 }
 
 void TextFile::Publish(std::string_view name) {
-  if (Opened(handle_)) SetInOutResult(CurrentFileSystem().Publish(handle_, name));
+  if (!Opened()) return;
+  SetInOutResult(CurrentFileSystem().Publish(handle_, name));
+  if (in_out_result == 0) created_.clear();
 }
 
 void TextFile::Append(std::string_view name) {
-  if (IsOpen()) Close();
-  OpenHandle(&handle_, &FileSystem::OpenForAppend, name);
+  Release();
+  SetInOutResult(CurrentFileSystem().OpenForAppend(name, &handle_, &size_));
+  if (in_out_result != 0 && handle_ == kNoFile) size_ = -1;
 }
 
-void TextFile::WriteLine(std::string_view text) {
-  if (!Opened(handle_)) return;
-  line_.reserve(text.size() + 2);
-  line_.assign(text);
-  line_ += "\r\n";
-  SetInOutResult(CurrentFileSystem().Write(handle_, line_));
+std::int64_t TextFile::Size() {
+  if (!Opened()) return -1;
+  return size_;
+}
+
+void TextFile::WriteLine(std::initializer_list<std::string_view> parts) {
+  if (!Opened()) return;
+  std::size_t size = 2;
+  for (const std::string_view part : parts) size += part.size();
+  // An entry line fits the room on the stack; only longer lines take storage.
+  char room[512];
+  char* line = room;
+  if (size > sizeof room) {
+    line_.resize(size);
+    line = line_.data();
+  }
+  char* end = line;
+  for (const std::string_view part : parts) end = std::copy(part.begin(), part.end(), end);
+  *end++ = '\r';
+  *end++ = '\n';
+  SetInOutResult(CurrentFileSystem().Write(handle_, std::string_view(line, size)));
+}
+
+bool TextFile::HasName() {
+  return !IsOpen() || CurrentFileSystem().HasName(handle_);
 }
 
 void TextFile::Close() {
-  CloseHandle(&handle_);
+  if (!Opened()) return;
+  if (!created_.empty()) {
+    // Never published: it goes, as nothing of it was meant to be seen.
+    Release();
+    SetInOutResult(0);
+    return;
+  }
+  SetInOutResult(CurrentFileSystem().Close(std::exchange(handle_, kNoFile)));
+}
+
+bool TextFile::Opened() const {
+  if (IsOpen()) return true;
+  SetInOutResult(kFileNotOpen);
+  return false;
 }
 
 }  // namespace rtl

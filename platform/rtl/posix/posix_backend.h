@@ -1,39 +1,46 @@
 // POSIX back end of the run-time layer, for Linux.
 //
 // Implements:
-// - the file system table (posix_file_system.cpp) with open, fstat, flock,
-//   write, ftruncate, close, linkat, unlink and renameat2. DOS names are mapped
-//   to POSIX paths (posix_file_names.cpp), errno values to Windows system
-//   error codes (posix_error_codes.cpp), so a failure shows the same code and
-//   message on both systems.
-// - several writers on one file: a new file is created unnamed (O_TMPFILE) and
-//   linked to its name when published, so it appears with its header; a writer
-//   that replaces a file holds an exclusive flock on the file's folder (Lock;
-//   on the file itself where it may not read the folder); a write that finds
-//   its file deleted afterwards says so (2), so the entry goes to the log anew;
-//   each line goes to a descriptor opened with O_APPEND in one write, so lines
-//   never tear. A file that was measured and closed is appended to through the
-//   same descriptor, kept open until the thread's next call.
-// - write protection: a file with no write permission bit at all is refused
-//   with 5 to every caller, root included, as a read-only file is on Windows.
-// - names compared as the system resolves them, and a rename onto another file
-//   system done as a move (posix_file_identity.cpp).
-// - the locale formats of the environment's LC_TIME, read with newlocale and
-//   nl_langinfo_l without touching the process's global locale
-//   (posix_locale.cpp).
-// - the clock (clock_gettime, localtime_r), the version query (uname) and the
-//   resources, which the program holds in linked tables only (posix_system.cpp).
+// - [x] the file system table (posix_file_system.cpp): open, statx, write,
+//       ftruncate, close, linkat, unlink and renameat2; DOS names mapped to
+//       POSIX paths (posix_file_names.cpp), errno values to Windows system
+//       error codes (posix_error_codes.cpp), so a failure shows the same code
+//       and message on both systems
+// - [x] several writers on one log (docs/writers.md): new files unnamed
+//       (O_TMPFILE) until published with linkat; one lock per log, an
+//       abstract socket address named after the log's folder and name
+//       (posix_log_lock.cpp); a link-count query after an append
+// - [x] bounded waits: the lock is waited for kLockWait at most; a FIFO, a
+//       socket or a block device as the log is refused at its open
+// - [x] hostile folders: in a folder that others may write, a symbolic link
+//       as the log's name is followed only when it is the caller's or the
+//       folder owner's (posix_hostile_links.cpp)
+// - [x] write protection: a file with no write permission bit at all is
+//       refused with 5 to every caller, root included, as a read-only file is
+//       on Windows
+// - [x] names compared as the system resolves them (posix_file_identity.cpp)
+// - [x] the locale formats of the environment's LC_TIME, read with newlocale
+//       and nl_langinfo_l without touching the process's global locale
+//       (posix_locale.cpp)
+// - [x] the clock (clock_gettime, localtime_r), the version query (uname) and
+//       the resources, which the program holds in linked tables only
+//       (posix_system.cpp)
 //
 // Lacks:
-// - Windows sharing modes: others may write while we do; the locks above order
-//   only the writers of this table.
-// - unnamed files on every file system: where there are none, a new file is
-//   written under a name of its own beside the log ("PROTOKOL.TXT.4711-1")
-//   and renamed into place; a writer killed meanwhile leaves that file behind.
-// - a notice of changed regional settings (POSIX has none);
-//   ReloadFormatSettings reads them again on request.
+// - [ ] Windows sharing modes: others may write while we do; the lock orders
+//       only the writers that take it
+// - [ ] unnamed files on every file system: where there are none, a new file
+//       is written under a name of its own beside the log
+//       ("PROTOKOL.TXT.4711-1") and renamed into place; one that a killed
+//       writer left goes at the next rotation
+// - [ ] a lock across network namespaces or machines: writers in different
+//       containers, or on two machines sharing the folder, take different locks
+// - [ ] a notice of changed regional settings (POSIX has none);
+//       ReloadFormatSettings reads them again on request
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -60,10 +67,32 @@ std::string ResolvedName(const std::string& path);
 // and resolve to one directory entry.
 bool SameFile(const std::string& a, const std::string& b);
 
-// Moves the file `from` to `to` on another file system: copies it to `to`,
-// created exclusively, then deletes `from`. On any failure the partial copy
-// goes and `from` stays as it was. 0, or the errno of the failure.
-int MoveAcrossFileSystems(const std::string& from, const std::string& to);
+// The folder of a path: "dir/LOG.TXT" => "dir", "LOG.TXT" => ".", "/x" => "/".
+std::string ParentOf(const std::string& path);
+
+// The name of its own that a new file is written under before it takes the
+// name `path`: ("./PROTOKOL.TXT", 4711, 1) => "./PROTOKOL.TXT.4711-1".
+std::string OwnNameOf(const std::string& path, long pid, std::uint32_t number);
+
+// A rename that never replaces `to`: with renameat2's flag, else, where the
+// file system refuses the flag, with a hard link, which fails on a taken name
+// as the rename must. 0 or the errno.
+int RenameNoReplace(const std::string& from, const std::string& to);
+
+// open(path, flags) that follows a symbolic link as the last part of `path`
+// only where the folder is safe from others or the link is the caller's or
+// the folder owner's; ELOOP for a link it refuses. 0 or the errno.
+int OpenWithoutHostileLinks(const std::string& path, int flags, int* fd);
+
+// Takes the lock of the log `path`: `*fd` holds it until closed, and the
+// system releases it when the process ends. EADDRINUSE when another process
+// held it for all of `wait`. 0 or the errno.
+int TakeLogLock(const std::string& path, std::chrono::milliseconds wait, int* fd);
+
+// Removes the files that writers of the log `path` wrote under a name of
+// their own (OwnNameOf) and left when they ended before renaming them. Where
+// the caller may not read the folder, nothing.
+void RemoveOwnNamedFilesOfEndedWriters(const std::string& path);
 
 struct LocaleTimeStrings {
   std::string_view date_format;       // D_FMT, such as "%d.%m.%Y"

@@ -1,14 +1,14 @@
-// Names as the system resolves them, and moves to another file system.
+// Names as the system resolves them, and renames that never replace.
 #include "posix_backend.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
-#include <vector>
 
 namespace rtl::posix {
 namespace {
@@ -37,22 +37,6 @@ std::string RealDirectory(const std::string& directory) {
   return real ? std::string(real.get()) : std::string();
 }
 
-int CopyBytes(int from, int to) {
-  std::vector<char> buffer(64 * 1024);
-  for (;;) {
-    const ssize_t got = ::read(from, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
-    if (got == 0) return 0;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) return errno;
-      done += put;
-    }
-  }
-}
-
 }  // namespace
 
 std::string ResolvedName(const std::string& path) {
@@ -77,37 +61,15 @@ bool SameFile(const std::string& a, const std::string& b) {
   return a_exists == b_exists && ResolvedName(a) == ResolvedName(b);
 }
 
-int MoveAcrossFileSystems(const std::string& from, const std::string& to) {
-  const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (source < 0) return errno;
-  struct stat info;
-  if (::fstat(source, &info) != 0) {
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  if (::unlink(from.c_str()) != 0) {
     const int error = errno;
-    ::close(source);
-    return error;
-  }
-  const int target =
-      ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
-  if (target < 0) {
-    const int error = errno;
-    ::close(source);
-    return error;
-  }
-  // The copy must be on its disk before the original goes.
-  int error = CopyBytes(source, target);
-  if (error == 0 && ::fsync(target) != 0) error = errno;
-  if (error == 0 && ::unlink(from.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::close(target);
-    ::close(source);
     ::unlink(to.c_str());
     return error;
   }
-  // Lines that other writers appended after the copy had read that far come
-  // along; a writer that finds the original deleted writes its line anew.
-  if (CopyBytes(source, target) == 0) ::fsync(target);
-  ::close(target);
-  ::close(source);
   return 0;
 }
 

@@ -1,4 +1,4 @@
-// DOS-style names to POSIX path names.
+// DOS-style names to POSIX path names, and the names derived from them.
 #include "posix_backend.h"
 
 namespace rtl::posix {
@@ -24,6 +24,16 @@ std::string PosixPathFromDosName(std::string_view name) {
     path[at] = '/';
   }
   return path;
+}
+
+std::string ParentOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string OwnNameOf(const std::string& path, long pid, std::uint32_t number) {
+  return path + "." + std::to_string(pid) + "-" + std::to_string(number);
 }
 
 }  // namespace rtl::posix

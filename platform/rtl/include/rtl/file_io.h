@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -43,32 +44,9 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
   ~FileLock();
 
-  // Waits for the lock of the file `name` and measures the file under it;
-  // 2 in the last I/O result when the file is gone by then.
+  // Takes the lock of the file `name`, waiting kLockWait at most.
   void Acquire(std::string_view name);
-  // The file's size, measured under the lock.
-  std::int64_t Size() const { return size_; }
   void Release();
-
- private:
-  FileHandle handle_ = kNoFile;
-  std::int64_t size_ = -1;
-};
-
-// A file of single bytes, opened to be measured. Closes on destruction.
-class BinaryFile {
- public:
-  BinaryFile() = default;
-  BinaryFile(const BinaryFile&) = delete;
-  BinaryFile& operator=(const BinaryFile&) = delete;
-  ~BinaryFile();
-
-  // Opens an existing file for reading and writing; others may read it.
-  void Reset(std::string_view name);
-  // The size in bytes; 103 in the last I/O result when the file is not open.
-  std::int64_t Size();
-  void Close();
-  bool IsOpen() const { return handle_ != kNoFile; }
 
  private:
   FileHandle handle_ = kNoFile;
@@ -89,16 +67,34 @@ class TextFile {
   void Create(std::string_view name);
   // Gives the created file its name: 80 when a file of that name exists by now.
   void Publish(std::string_view name);
-  // Opens an existing file to write at its end.
+  // Opens an existing file to write at its end, and measures it. When it
+  // opened but could not be measured, it stays open with the measurement's
+  // error in the last I/O result.
   void Append(std::string_view name);
+  // The size measured by Append; 103 in the last I/O result when the file is
+  // not open.
+  std::int64_t Size();
   // Writes the bytes of `text` and CR LF.
-  void WriteLine(std::string_view text);
+  void WriteLine(std::string_view text) { WriteLine({text}); }
+  // Writes the bytes of the parts, one after the other, and CR LF, as one line.
+  void WriteLine(std::initializer_list<std::string_view> parts);
+  // False once the file has no name left: another writer renamed it away and
+  // deleted it. True for a file that is not open.
+  bool HasName();
   void Close();
   bool IsOpen() const { return handle_ != kNoFile; }
 
  private:
+  // Releases a file still open without a result: a created one unpublished
+  // goes, any other is closed.
+  void Release();
+  // True for an open file; for one that is not open, 103 in the last I/O result.
+  bool Opened() const;
+
   FileHandle handle_ = kNoFile;
-  std::string line_;  // the line being written, kept to reuse its storage
+  std::int64_t size_ = -1;
+  std::string created_;  // the name of a created file until it is published
+  std::string line_;     // a line too long for the room on the stack
 };
 
 }  // namespace rtl

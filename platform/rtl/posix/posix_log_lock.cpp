@@ -1,0 +1,118 @@
+// The lock of a log, and the clean-up that only its holder may do.
+//
+// The lock is an abstract socket address (no file, no folder entry) named
+// after the log's folder, by device and inode, and the log's name in it: so it
+// is one lock for every spelling of the folder, whatever a writer may read or
+// write there, and the system releases it when its holder ends.
+#include <dirent.h>
+#include <signal.h>
+#include <stddef.h>
+#include <stdio.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "posix_backend.h"
+
+namespace rtl::posix {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Between two tries a waiter sleeps this long at first, then twice as long
+// each time up to the longest pause.
+constexpr std::chrono::microseconds kFirstPause{50};
+constexpr std::chrono::microseconds kLongestPause{4000};
+
+std::string LeafOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::uint64_t Fnv1a(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return hash;
+}
+
+// "\0TProtokoll-<device>-<inode>-<hash of the log's name>"; its length.
+socklen_t LockAddress(const struct stat& folder, const std::string& leaf, sockaddr_un* address) {
+  *address = {};
+  address->sun_family = AF_UNIX;
+  const int length = std::snprintf(
+      address->sun_path + 1, sizeof address->sun_path - 1, "TProtokoll-%llx-%llx-%016llx",
+      static_cast<unsigned long long>(folder.st_dev),
+      static_cast<unsigned long long>(folder.st_ino), static_cast<unsigned long long>(Fnv1a(leaf)));
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+}
+
+// The process number in an own name "<leaf>.<pid>-<number>", or 0.
+pid_t WriterOf(std::string_view name, std::string_view leaf) {
+  if (name.size() <= leaf.size() + 1 || !name.starts_with(leaf) || name[leaf.size()] != '.') {
+    return 0;
+  }
+  name.remove_prefix(leaf.size() + 1);
+  pid_t pid = 0;
+  std::uint32_t number = 0;
+  const auto [after_pid, pid_error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+  if (pid_error != std::errc() || after_pid == name.data() + name.size() || *after_pid != '-') {
+    return 0;
+  }
+  const auto [end, number_error] =
+      std::from_chars(after_pid + 1, name.data() + name.size(), number);
+  return number_error == std::errc() && end == name.data() + name.size() ? pid : 0;
+}
+
+bool HasEnded(pid_t pid) {
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+int TakeLogLock(const std::string& path, std::chrono::milliseconds wait, int* fd) {
+  *fd = -1;
+  struct stat folder;
+  if (::stat(ParentOf(path).c_str(), &folder) != 0) return errno;
+  sockaddr_un address;
+  const socklen_t length = LockAddress(folder, LeafOf(path), &address);
+  const int lock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (lock < 0) return errno;
+
+  const Clock::time_point deadline = Clock::now() + wait;
+  std::chrono::microseconds pause = kFirstPause;
+  while (::bind(lock, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+    const int error = errno;
+    const Clock::time_point now = Clock::now();
+    if (error != EADDRINUSE || now >= deadline) {
+      ::close(lock);
+      return error;
+    }
+    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, kLongestPause);
+  }
+  *fd = lock;
+  return 0;
+}
+
+void RemoveOwnNamedFilesOfEndedWriters(const std::string& path) {
+  DIR* folder = ::opendir(ParentOf(path).c_str());
+  if (folder == nullptr) return;
+  const std::string leaf = LeafOf(path);
+  while (const dirent* entry = ::readdir(folder)) {
+    const pid_t writer = WriterOf(entry->d_name, leaf);
+    if (writer > 0 && writer != ::getpid() && HasEnded(writer)) {
+      ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+  }
+  ::closedir(folder);
+}
+
+}  // namespace rtl::posix
