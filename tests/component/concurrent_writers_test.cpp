@@ -4,11 +4,13 @@
 // full former log with its header, and nobody is told of a fault that is only
 // another writer's rotation.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "busy_cores.h"
 #include "child_process.h"
 #include "forwarding_file_system.h"
 #include "kept_deletions_file_system.h"
@@ -135,20 +138,23 @@ class SeveralWriters : public LogTest {
   }
 
   // With `without_unnamed_files`, each process's kernel refuses unnamed files,
-  // as a file system without them does.
-  void WriteInProcesses(bool without_unnamed_files = false,
-                        ChildProcess::User user = ChildProcess::User::kSame) {
+  // as a file system without them does. Writer w runs as `user_of(w)`.
+  void WriteInProcesses(
+      bool without_unnamed_files = false, const std::function<ChildProcess::User(int)>& user_of =
+                                              [](int) { return ChildProcess::User::kSame; }) {
     std::vector<std::unique_ptr<ChildProcess>> children;
-    for (int w = 0; w < kWriters; ++w) {
+    for (int w = 0; w < writers_; ++w) {
       children.push_back(std::make_unique<ChildProcess>(
           [this, w, without_unnamed_files] {
             std::string reason;
             if (without_unnamed_files && !RefuseUnnamedFiles(&reason)) return reason;
+            // Files that every writer may write, whoever made them.
+            if (shared_by_users_) ::umask(0);
             return Write(w);
           },
-          user));
+          user_of(w)));
     }
-    for (int w = 0; w < kWriters; ++w) {
+    for (int w = 0; w < writers_; ++w) {
       const ChildResult result = children[w]->Wait();
       EXPECT_TRUE(result.succeeded) << "writer " << w << ": " << result.output;
       EXPECT_EQ(result.output, "") << "writer " << w << " was told codes";
@@ -156,13 +162,13 @@ class SeveralWriters : public LogTest {
   }
 
   void WriteInThreads() {
-    std::vector<std::string> codes(kWriters);
+    std::vector<std::string> codes(writers_);
     std::vector<std::thread> threads;
-    for (int w = 0; w < kWriters; ++w) {
+    for (int w = 0; w < writers_; ++w) {
       threads.emplace_back([this, w, &codes] { codes[w] = Write(w); });
     }
     for (std::thread& thread : threads) thread.join();
-    for (int w = 0; w < kWriters; ++w) EXPECT_EQ(codes[w], "") << "writer " << w;
+    for (int w = 0; w < writers_; ++w) EXPECT_EQ(codes[w], "") << "writer " << w;
   }
 
   // The log and its backup (in the test's folder unless given); with `kept`,
@@ -181,9 +187,9 @@ class SeveralWriters : public LogTest {
   }
 
   // Every entry of every writer is there, once.
-  static void ExpectEveryEntry(const LogCensus& census) {
+  void ExpectEveryEntry(const LogCensus& census) const {
     EXPECT_EQ(census.Faults(), std::vector<std::string>{});
-    for (int w = 0; w < kWriters; ++w) {
+    for (int w = 0; w < writers_; ++w) {
       EXPECT_EQ(census.Lost(w, kEntries, /*all_kept=*/true), 0) << "writer " << w;
     }
     EXPECT_EQ(census.Duplicates(), 0);
@@ -194,6 +200,8 @@ class SeveralWriters : public LogTest {
   std::string folder_ = dir_.Name();
   std::string filename_ = "PROTOKOL.TXT";
   std::string backupsuffix_ = "BAK";
+  int writers_ = kWriters;
+  bool shared_by_users_ = false;
 };
 
 TEST_F(SeveralWriters, ProcessesKeepEveryEntryAndEveryBackupIsAFullFormerLog) {
@@ -241,8 +249,9 @@ TEST_F(SeveralWriters, InAFolderTheyMayNotReadKeepEveryEntry) {
   fs::permissions(folder.Path(), kWriteAndSearch);
   folder_ = folder.Name();
 
-  WriteInProcesses(/*without_unnamed_files=*/false,
-                   root ? ChildProcess::User::kNobody : ChildProcess::User::kSame);
+  WriteInProcesses(/*without_unnamed_files=*/false, [root](int) {
+    return root ? ChildProcess::User::kNobody : ChildProcess::User::kSame;
+  });
 
   fs::permissions(folder.Path(), fs::perms::owner_all);  // to be read and removed again
   ExpectEveryEntry(Census(&kept, folder / "PROTOKOL.TXT", folder / "PROTOKOL.BAK"));
@@ -254,9 +263,45 @@ TEST_F(SeveralWriters, WithRealDeletesOnlyTheSingleBackupRuleTakesEntries) {
   WriteInProcesses();
   const LogCensus census = Census();
   EXPECT_EQ(census.Faults(), std::vector<std::string>{});
-  for (int w = 0; w < kWriters; ++w) EXPECT_EQ(census.Lost(w, kEntries), 0) << "writer " << w;
+  for (int w = 0; w < writers_; ++w) EXPECT_EQ(census.Lost(w, kEntries), 0) << "writer " << w;
   EXPECT_EQ(census.Duplicates(), 0);
   EXPECT_EQ(ListDirectory(dir_.Path()), "PROTOKOL.BAK PROTOKOL.TXT");
+}
+
+TEST_F(SeveralWriters, EightProcessesOnABusyMachineAreToldNothingAndKeepEveryEntry) {
+  // Every core busy: a writer is often stopped between two of its steps, so
+  // that another one renames the log meanwhile.
+  const BusyCores busy;
+  writers_ = 8;
+  KeptDeletionsFileSystem kept(dir_ / "dropped");
+  ScopedFileSystem installed(&kept);
+  WriteInProcesses();
+  ExpectEveryEntry(Census(&kept));
+}
+
+TEST_F(SeveralWriters, TwoUsersInAFolderOnlyOneMayReadKeepEveryEntry) {
+  // Root may read the folder, the user nobody may only write and search it:
+  // both take the same lock. Every backup is a full former log.
+  if (std::string reason; ::geteuid() != 0 || !CanRunAsNobody(&reason)) {
+    GTEST_SKIP() << (::geteuid() != 0 ? "only root can start writers of another user" : reason);
+  }
+  TempDir folder(fs::temp_directory_path());
+  KeptDeletionsFileSystem kept(folder / "dropped");
+  ScopedFileSystem installed(&kept);
+  fs::permissions(kept.Folder(), fs::perms::all);
+  fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::group_write |
+                                     fs::perms::group_exec | fs::perms::others_write |
+                                     fs::perms::others_exec);  // 0733
+  folder_ = folder.Name();
+  shared_by_users_ = true;
+  writers_ = 8;
+
+  WriteInProcesses(/*without_unnamed_files=*/false, [](int w) {
+    return w % 2 == 0 ? ChildProcess::User::kSame : ChildProcess::User::kNobody;
+  });
+
+  fs::permissions(folder.Path(), fs::perms::owner_all);
+  ExpectEveryEntry(Census(&kept, folder / "PROTOKOL.TXT", folder / "PROTOKOL.BAK"));
 }
 
 }  // namespace

@@ -321,6 +321,57 @@ TEST_F(FaultInjection, TheTableFailsEveryOperationOfEveryWay) {
   }
 }
 
+// --- Another writer between two steps ---------------------------------------
+
+// What an entry does when a step finds another writer's work (simulated by the
+// result another writer would cause): it is decided anew under the lock, once
+// or, while the cause lasts, a bounded number of times before the code stands.
+struct Redecision {
+  const char* name;
+  Way way;
+  FileOp op;
+  int error;
+  bool persistent;
+  std::int32_t code;  // kWritten: no code
+  LogAfter log;
+  std::size_t opens;  // of the log for appending, in all
+};
+
+void PrintTo(const Redecision& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class AnotherWriter : public FaultInjection, public ::testing::WithParamInterface<Redecision> {};
+
+TEST_P(AnotherWriter, SendsTheEntryUnderTheLockAndItEndsThere) {
+  const Redecision& row = GetParam();
+  Arrange(row.way);
+  files_.FailNth(row.op, 1, row.error, row.persistent);
+
+  log_.SetText(kText);
+
+  EXPECT_EQ(TakeCodes(), row.code == kWritten ? Codes{} : Codes{row.code});
+  EXPECT_EQ(files_.CountOf(FileOp::kLock), 1u);
+  EXPECT_EQ(files_.CountOf(FileOp::kLock), files_.CountOf(FileOp::kUnlock));
+  EXPECT_EQ(files_.CountOf(FileOp::kOpenForAppend), row.opens);
+  ExpectLog({row.way, row.op, 1, row.error, row.code, "", row.log, 7, BackupAfter::kNone});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AnotherWriter,
+    ::testing::Values(
+        Redecision{"CreateFindsTheNameTaken", Way::kCreate, FileOp::kCreate, rtl::kFileExists,
+                   false, kWritten, LogAfter::kNewFile, 2},
+        Redecision{"PublishFindsTheNameTaken", Way::kCreate, FileOp::kPublish, rtl::kFileExists,
+                   false, kWritten, LogAfter::kNewFile, 2},
+        Redecision{"CreateFindsTheNameTakenForGood", Way::kCreate, FileOp::kCreate,
+                   rtl::kFileExists, true, TProtokoll::kCreateFailed, LogAfter::kNone, 4},
+        Redecision{"AppendOpenFindsTheLogGoneOnce", Way::kAppend, FileOp::kOpenForAppend,
+                   rtl::kFileNotFound, false, kWritten, LogAfter::kFormerAndEntry, 2},
+        Redecision{"AppendOpenFindsTheLogGoneForGood", Way::kAppend, FileOp::kOpenForAppend,
+                   rtl::kFileNotFound, true, TProtokoll::kOpenFailed, LogAfter::kFormer, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- Failures that last -----------------------------------------------------
 
 TEST_F(FaultInjection, ALastingRenameFailureGivesCode4AtEveryEntry) {

@@ -1,0 +1,218 @@
+// Folders that others may write or hold: a symbolic link another user planted
+// as the log, a FIFO in the log's place, another program holding the log's lock
+// or every flock it can take, and files that ended writers left behind. In each
+// the entry is written or its writer told, the call returns, and nothing but
+// the log and its backup is touched.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "log_test.h"
+#include "protokoll/protokoll.h"
+#include "rtl/file_system.h"
+#include "temp_dir.h"
+
+namespace protokoll_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Why another user's writers cannot run here, or "".
+std::string WhyNoOtherUser() {
+  if (::geteuid() != 0) return "only root can act as another user";
+  std::string reason;
+  return CanRunAsNobody(&reason) ? std::string() : reason;
+}
+
+// A folder under the system's temporary one, which every user can reach.
+class SharedFolder : public LogTest {
+ protected:
+  void UseFolder(fs::perms mode) {
+    fs::permissions(folder_.Path(), mode);
+    log_.SetPath(folder_.Name());
+  }
+  fs::path SharedLog() const { return folder_ / "PROTOKOL.TXT"; }
+
+  TempDir folder_{fs::temp_directory_path()};
+};
+
+const fs::perms kEveryoneWrites = fs::perms::all;                            // 0777
+const fs::perms kSticky = fs::perms::all | fs::perms::sticky_bit;            // 1777
+const fs::perms kOwnerOnly = fs::perms::owner_all | fs::perms::group_exec |  // 0755
+                             fs::perms::others_read | fs::perms::others_exec;
+
+class PlantedLink : public SharedFolder, public ::testing::WithParamInterface<fs::perms> {};
+
+TEST_P(PlantedLink, IsNotFollowedAndItsTargetStaysAsItWas) {
+  if (const std::string reason = WhyNoOtherUser(); !reason.empty()) GTEST_SKIP() << reason;
+  const fs::path target = dir_ / "passwd";  // root's, and no one else may write it
+  WriteBytes(target, "root:x:0:0\n");
+  fs::permissions(dir_.Path(), kOwnerOnly);
+  UseFolder(GetParam());
+  ChildProcess plant(
+      [&] {
+        std::error_code error;
+        fs::create_symlink(target, SharedLog(), error);
+        return error ? error.message() : std::string();
+      },
+      ChildProcess::User::kNobody);
+  ASSERT_EQ(plant.Wait().output, "");
+
+  EXPECT_EQ(Write("Eintrag"), Codes{TProtokoll::kOpenFailed});
+  EXPECT_EQ(ReadBytes(target), "root:x:0:0\n");
+  EXPECT_TRUE(fs::is_symlink(SharedLog()));
+}
+
+// Sticky as /tmp is, and without the sticky bit, where the system's own
+// protection does not reach.
+INSTANTIATE_TEST_SUITE_P(Folders, PlantedLink, ::testing::Values(kSticky, kEveryoneWrites),
+                         [](const auto& info) {
+                           return info.param == kSticky ? "Sticky" : "EveryoneWrites";
+                         });
+
+TEST_F(SharedFolder, ALinkOfTheCallersOwnIsFollowed) {
+  const fs::path target = dir_ / "ZIEL.TXT";
+  WriteBytes(target, "");
+  UseFolder(kEveryoneWrites);
+  fs::create_symlink(target, SharedLog());
+
+  EXPECT_EQ(Write("Eintrag"), Codes{});
+  EXPECT_EQ(ReadBytes(target), EntryLine("Eintrag") + "\r\n");
+}
+
+TEST_F(SharedFolder, AFifoAsTheLogGetsCode6AtOnceAndNothingOfTheEntry) {
+  UseFolder(kOwnerOnly);
+  ASSERT_EQ(::mkfifo(SharedLog().c_str(), 0666), 0);
+  // No reader: an open for writing would wait for one.
+  EXPECT_EQ(Write("ohne Leser"), Codes{TProtokoll::kOpenFailed});
+
+  // A reader: the entry would go into the pipe and be gone.
+  const int reader = ::open(SharedLog().c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(Write("mit Leser"), Codes{TProtokoll::kOpenFailed});
+  char byte;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "the entry went into the FIFO";
+  ::close(reader);
+}
+
+// A process that holds something until it is told to let go.
+class Holder {
+ public:
+  // `hold` takes what is held and returns "" or why it could not.
+  template <typename Hold>
+  Holder(Hold hold, ChildProcess::User user) {
+    if (::pipe(ready_) != 0 || ::pipe(release_) != 0) throw std::runtime_error("pipe");
+    child_ = std::make_unique<ChildProcess>(
+        [this, hold] {
+          const std::string failure = hold();
+          const char answer = failure.empty() ? '+' : '-';
+          if (::write(ready_[1], &answer, 1) != 1) return std::string("no answer");
+          char byte;
+          while (::read(release_[0], &byte, 1) < 0 && errno == EINTR) {
+          }
+          return failure;
+        },
+        user);
+    char answer = '-';
+    while (::read(ready_[0], &answer, 1) < 0 && errno == EINTR) {
+    }
+    holds_ = answer == '+';
+  }
+  ~Holder() {
+    const char byte = 0;
+    if (::write(release_[1], &byte, 1) != 1) {
+      // The child reads end of file when the pipe closes below.
+    }
+    for (const int fd : {ready_[0], ready_[1], release_[0], release_[1]}) ::close(fd);
+    child_->Wait();
+  }
+  bool Holds() const { return holds_; }
+
+ private:
+  int ready_[2] = {-1, -1};
+  int release_[2] = {-1, -1};
+  std::unique_ptr<ChildProcess> child_;
+  bool holds_ = false;
+};
+
+TEST_F(SharedFolder, ALockHeldByAnotherProgramPastTheBoundGivesCode6AndTheLogStays) {
+  UseFolder(kEveryoneWrites);
+  log_.SetCount(1024);
+  const std::string full = ForeignContent(1100);
+  WriteBytes(SharedLog(), full);
+  const std::string name = log_.Path() + "\\" + log_.Filename();
+  const Holder holder(
+      [name] {
+        rtl::FileHandle lock;
+        const int error = rtl::SystemFileSystem().Lock(name, &lock);
+        return error == 0 ? std::string() : "lock " + std::to_string(error);
+      },
+      WhyNoOtherUser().empty() ? ChildProcess::User::kNobody : ChildProcess::User::kSame);
+  ASSERT_TRUE(holder.Holds());
+
+  EXPECT_EQ(Write("wartet nicht ewig"), Codes{TProtokoll::kOpenFailed});
+  EXPECT_EQ(ReadBytes(SharedLog()), full);
+  EXPECT_FALSE(fs::exists(folder_ / "PROTOKOL.BAK"));
+}
+
+TEST_F(SharedFolder, FlocksThatAnotherUserHoldsOnEveryFileAndTheFolderStopNoRotation) {
+  if (const std::string reason = WhyNoOtherUser(); !reason.empty()) GTEST_SKIP() << reason;
+  UseFolder(kEveryoneWrites);
+  log_.SetCount(1024);
+  const std::string full = ForeignContent(1100);
+  WriteBytes(SharedLog(), full);
+  WriteBytes(folder_ / "PROTOKOL.BAK", "alt");
+  const fs::path folder = folder_.Path();
+  const Holder holder(
+      [folder] {
+        for (const fs::path& path : {folder, folder / "PROTOKOL.TXT", folder / "PROTOKOL.BAK"}) {
+          const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+          if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return "flock " + path.string();
+        }
+        return std::string();
+      },
+      ChildProcess::User::kNobody);
+  ASSERT_TRUE(holder.Holds());
+
+  EXPECT_EQ(Write("gedreht"), Codes{});
+  EXPECT_EQ(ReadBytes(folder_ / "PROTOKOL.BAK"), full);
+  EXPECT_EQ(ReadBytes(SharedLog()), Joined(NewLogLines(kRotated, "gedreht")));
+}
+
+// A process number that no process has any more.
+pid_t EndedProcess() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return pid;
+}
+
+using LeftFiles = LogTest;
+
+TEST_F(LeftFiles, ThoseOfEndedWritersUnderANameOfTheirOwnGoAtTheNextRotation) {
+  log_.SetCount(1024);
+  WriteBytes(LogPath(), ForeignContent(1100));
+  const std::string ended = "PROTOKOL.TXT." + std::to_string(EndedProcess()) + "-1";
+  const std::string living = "PROTOKOL.TXT." + std::to_string(::getppid()) + "-2";
+  for (const std::string& leaf : {ended, living, std::string("PROTOKOL.TXT.alt")}) {
+    WriteBytes(dir_ / leaf, "halb");
+  }
+
+  EXPECT_EQ(Write("gedreht"), Codes{});
+  EXPECT_EQ(ListDirectory(dir_.Path()),
+            "PROTOKOL.BAK PROTOKOL.TXT " + living + " PROTOKOL.TXT.alt");
+}
+
+}  // namespace
+}  // namespace protokoll_test
