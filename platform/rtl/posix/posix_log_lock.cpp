@@ -3,8 +3,12 @@
 // The lock is an abstract socket address (no file, no folder entry) named
 // after the log's folder, by device and inode, and the log's name in it: so it
 // is one lock for every spelling of the folder, whatever a writer may read or
-// write there, and the system releases it when its holder ends.
+// write there, and the system releases it when its holder ends. Its holder
+// listens on it, so that a waiter can connect and sleep until the holder's
+// socket closes, rather than poll; one that finds nobody listening (another
+// program holding the address) polls.
 #include <dirent.h>
+#include <poll.h>
 #include <signal.h>
 #include <stddef.h>
 #include <stdio.h>
@@ -71,6 +75,24 @@ pid_t WriterOf(std::string_view name, std::string_view leaf) {
   return number_error == std::errc() && end == name.data() + name.size() ? pid : 0;
 }
 
+// Sleeps until the holder of the lock at `address` releases it, or until
+// `longest` has passed; false at once when nobody listens there.
+bool SleepUntilReleased(const sockaddr_un& address, socklen_t length,
+                        std::chrono::milliseconds longest) {
+  const int waiter = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (waiter < 0) return false;
+  bool waited = false;
+  if (::connect(waiter, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+    // The holder never accepts: its socket closing ends the connection.
+    pollfd released{waiter, POLLIN, 0};
+    while (::poll(&released, 1, static_cast<int>(longest.count()) + 1) < 0 && errno == EINTR) {
+    }
+    waited = true;
+  }
+  ::close(waiter);
+  return waited;
+}
+
 bool HasEnded(pid_t pid) {
   return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
@@ -95,9 +117,14 @@ int TakeLogLock(const std::string& path, std::chrono::milliseconds wait, int* fd
       ::close(lock);
       return error;
     }
-    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-    pause = std::min(pause * 2, kLongestPause);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    if (!SleepUntilReleased(address, length, left)) {
+      std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+      pause = std::min(pause * 2, kLongestPause);
+    }
   }
+  // Waiters connect to sleep until the lock goes; none is ever accepted.
+  ::listen(lock, SOMAXCONN);
   *fd = lock;
   return 0;
 }
