@@ -54,8 +54,9 @@ decimals() { awk -v x="$1" 'BEGIN { printf "%.2f\n", x }'; }
 per_second() { awk -v t="$1" 'BEGIN { printf "%.1fk\n", 1000 / t }'; }
 
 # ---------------------------------------------------------------------------
-# The log component: entries per second through TProtokoll beside the same
-# system calls made directly, on /dev/shm and on the disk of the build folder.
+# The log component: entries per second through TProtokoll beside the floor of
+# the same work (bench/component/direct_log.h: five system calls an entry), on
+# /dev/shm and on the disk of the build folder.
 # The two write alternately, entry by entry, so each repetition gives a ratio
 # that a busy machine hardly moves. The append ratio printed last is the median
 # of those ratios, on the file system where it is larger.
@@ -83,7 +84,7 @@ component_section() {
         continue
       fi
       ratio=$(decimals "$ratio")
-      printf '  %-4s component %8s/s (%.2f us)   baseline %8s/s (%.2f us)   ratio %s\n' \
+      printf '  %-4s component %8s/s (%.2f us)   floor %8s/s (%.2f us)   ratio %s\n' \
         "$fs" "$(per_second "$component")" "$component" \
         "$(per_second "$baseline")" "$baseline" "$ratio"
       if [ "$kind" = append ] &&
@@ -112,12 +113,14 @@ component_section() {
     echo "run-benchmarks: no append figures in $csv" >&2
     return 1
   fi
-  echo "append ratio (component/baseline): $worst"
+  echo "append ratio (component/floor): $worst"
 }
 
 # ---------------------------------------------------------------------------
 # Several writers: 4 processes on one log with Count 32000, on the disk of the
-# build folder, beside one writer alone; and the entries lost (it must be 0).
+# build folder, beside one writer alone; then 8 at Count 1024, rotating all the
+# time: the entries lost and the codes told (both must be 0), and the slowest
+# single entry.
 concurrent_section() {
   echo "== TProtokoll: several writers on one log =="
   "$bin_dir/concurrent_writers" "$build_dir/bench-scratch/concurrent" 4 \

@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace protokoll_bench {
@@ -41,6 +42,11 @@ bool IsFile(const char* path) {
   return ::stat(path, &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+// One query that asks for `mask` only; false when it fails.
+bool Query(int fd, unsigned mask, struct statx* info) {
+  return ::statx(fd, "", AT_EMPTY_PATH, mask, info) == 0;
+}
+
 }  // namespace
 
 std::size_t FormatEntryLine(char* out, std::string_view text) {
@@ -56,23 +62,20 @@ std::size_t FormatEntryLine(char* out, std::string_view text) {
 }
 
 bool DirectLog::Write(std::string_view text) {
-  const char* log = files_.log.c_str();
-  if (!IsFile(log)) return Start(kCreatedEntry, text);
-
-  const int fd = ::open(log, O_RDWR | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  struct stat info;
-  const bool measured = ::fstat(fd, &info) == 0;
-  if (::close(fd) != 0 || !measured) return false;
-
-  return info.st_size < count_ ? Append(text) : Rotate(text);
-}
-
-bool DirectLog::Append(std::string_view text) {
-  const int fd = ::open(files_.log.c_str(), O_RDWR | O_APPEND | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  const int fd = ::open(files_.log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT && Start(kCreatedEntry, text);
+  struct statx info;
+  if (!Query(fd, STATX_SIZE, &info)) {
+    ::close(fd);
+    return false;
+  }
+  if (static_cast<std::int64_t>(info.stx_size) >= count_) {
+    return ::close(fd) == 0 && Rotate(text);
+  }
   const bool written = WriteEntry(fd, text);
-  return ::close(fd) == 0 && written;
+  // Another writer's rotation would show as a file without a name.
+  const bool named = Query(fd, STATX_NLINK, &info) && info.stx_nlink > 0;
+  return ::close(fd) == 0 && written && named;
 }
 
 bool DirectLog::Rotate(std::string_view text) {

@@ -1,9 +1,11 @@
-// The baseline: a log entry written with plain system calls and no layer of the
-// component in between. It makes the calls that an entry of the component makes,
-// in the same order and with the same flags (the existence test, the open for
-// the size, the size, the close, then the append, the rotation or the new
-// file), reads the clock twice per line (date, then time) and writes every line
-// in one write. What the component costs beyond it is its own.
+// The baseline: the floor of what an entry must do, with plain system calls and
+// no layer in between. It keeps nothing open between entries, learns the size,
+// appends one whole line and notices a rename by another writer in five calls:
+// open with O_WRONLY|O_APPEND (ENOENT meaning "create"), one size query, one
+// write, one link-count query, close. It reads the clock twice per line (date,
+// then time) and writes every line in one write. A full log is renamed to the
+// backup and a new file written in its place. What the component costs beyond
+// it is its own.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +25,6 @@ class DirectLog {
   bool Write(std::string_view text);
 
  private:
-  bool Append(std::string_view text);
   bool Rotate(std::string_view text);
   // A new file: the header, the fixed entry, the entry.
   bool Start(std::string_view fixed_entry, std::string_view text);

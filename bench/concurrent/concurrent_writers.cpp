@@ -1,9 +1,11 @@
-// Several processes, each with a TProtokoll of its own, writing one log with
-// Count 32000 on the build folder's disk: entries per second in all beside
-// one writer alone, and the entries lost, counted from the files and from
-// what each writer was told. A writer's entry counts as lost when it is not in
-// the log or its backup although a later file kept an earlier entry of the
-// same writer; what the single backup takes away with it is not lost.
+// Several processes, each with a TProtokoll of its own, writing one log on the
+// build folder's disk: with Count 32000, entries per second in all beside one
+// writer alone; then eight writers with Count 1024, a rotation every few
+// entries. For both, the entries lost, counted from the files, and the codes
+// the writers were told; for the second, the slowest single entry. A writer's
+// entry counts as lost when it is not in the log or its backup although a
+// later file kept an earlier entry of the same writer; what the single backup
+// takes away with it is not lost.
 //
 //   concurrent_writers SCRATCH_DIR [WRITERS] [ENTRIES]
 #include <sys/wait.h>
@@ -24,58 +26,81 @@ namespace {
 namespace fs = std::filesystem;
 using protokoll_test::LogCensus;
 
-constexpr std::int32_t kCount = 32000;
+using Clock = std::chrono::steady_clock;
 
-// Writes the entries of one writer; the number of entries it was told a code
-// or an exception for.
-int WriteEntries(const fs::path& dir, int writer, int entries) {
+// What one writer was told, and its slowest entry.
+struct Told {
+  int failed = 0;  // entries it was told a code or an exception for
+  double slowest_ms = 0;
+};
+
+Told WriteEntries(const fs::path& dir, std::int32_t count, int writer, int entries) {
   TProtokoll log(nullptr);
   log.SetPath(dir.string());
-  log.SetCount(kCount);
-  int failed = 0;
-  log.SetOnError([&](std::int32_t) { ++failed; });
+  log.SetCount(count);
+  Told told;
+  log.SetOnError([&](std::int32_t) { ++told.failed; });
   log.SetEnabled(true);
   for (int i = 0; i < entries; ++i) {
+    const Clock::time_point start = Clock::now();
     try {
       log.SetText(protokoll_test::WriterEntry(writer, i));
     } catch (...) {
-      ++failed;
+      ++told.failed;
     }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (ms > told.slowest_ms) told.slowest_ms = ms;
   }
-  return failed;
+  return told;
 }
 
 struct Run {
   double seconds = 0;
-  int failed = 0;  // entries a writer was told had failed
+  int failed = 0;  // entries a writer was told had failed; a writer that died counts one
+  double slowest_ms = 0;
   int lost = 0;
   std::vector<std::string> faults;
 };
 
-Run RunWriters(const fs::path& dir, int writers, int entries) {
+Run RunWriters(const fs::path& dir, std::int32_t count, int writers, int entries) {
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const auto start = std::chrono::steady_clock::now();
+  const Clock::time_point start = Clock::now();
   std::vector<pid_t> children;
+  std::vector<int> results;
   for (int w = 0; w < writers; ++w) {
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) std::exit(1);
     const pid_t pid = ::fork();
-    if (pid == 0) _exit(WriteEntries(dir, w, entries) == 0 ? 0 : 1);
+    if (pid == 0) {
+      const Told told = WriteEntries(dir, count, w, entries);
+      _exit(::write(pipe_fds[1], &told, sizeof told) == sizeof told ? 0 : 1);
+    }
+    ::close(pipe_fds[1]);
     children.push_back(pid);
+    results.push_back(pipe_fds[0]);
   }
   Run run;
-  for (const pid_t pid : children) {
+  for (std::size_t w = 0; w < children.size(); ++w) {
+    Told told;
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const bool reported = ::read(results[w], &told, sizeof told) == sizeof told;
+    ::close(results[w]);
+    if (::waitpid(children[w], &status, 0) != children[w] || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0 || !reported) {
       ++run.failed;
+      continue;
     }
+    run.failed += told.failed;
+    if (told.slowest_ms > run.slowest_ms) run.slowest_ms = told.slowest_ms;
   }
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
   LogCensus census;
   if (fs::exists(dir / "PROTOKOL.BAK")) {
-    census.Read(dir / "PROTOKOL.BAK", kCount, LogCensus::File::kBackup);
+    census.Read(dir / "PROTOKOL.BAK", count, LogCensus::File::kBackup);
   }
-  census.Read(dir / "PROTOKOL.TXT", kCount, LogCensus::File::kLog);
+  census.Read(dir / "PROTOKOL.TXT", count, LogCensus::File::kLog);
   for (int w = 0; w < writers; ++w) run.lost += census.Lost(w, entries);
   run.lost += census.Duplicates();
   run.faults = census.Faults();
@@ -94,13 +119,26 @@ int main(int argc, char** argv) {
   const int writers = argc > 2 ? std::atoi(argv[2]) : 4;
   const int entries = argc > 3 ? std::atoi(argv[3]) : 20000;
 
-  const Run alone = RunWriters(scratch / "one", 1, entries);
-  const Run several = RunWriters(scratch / "several", writers, entries);
+  const Run alone = RunWriters(scratch / "one", 32000, 1, entries);
+  const Run several = RunWriters(scratch / "several", 32000, writers, entries);
   std::printf("  1 writer:  %8.1fk entries/s\n", entries / alone.seconds / 1000);
-  std::printf("  %d writers: %8.1fk entries/s in all (%d x %d entries, Count %d)\n", writers,
-              writers * entries / several.seconds / 1000, writers, entries, kCount);
+  std::printf("  %d writers: %8.1fk entries/s in all (%d x %d entries, Count 32000)\n", writers,
+              writers * entries / several.seconds / 1000, writers, entries);
   for (const std::string& fault : several.faults) std::printf("  fault: %s\n", fault.c_str());
   std::printf("  writers told of a failure: %d\n", several.failed + alone.failed);
-  std::printf("concurrent writers lost: %d\n", several.lost + alone.lost);
-  return several.lost + alone.lost == 0 && several.faults.empty() ? 0 : 1;
+
+  constexpr int kRotatingWriters = 8;
+  const int rotating_entries = entries / 4;
+  const Run rotating = RunWriters(scratch / "rotating", 1024, kRotatingWriters, rotating_entries);
+  std::printf("  %d writers: %8.1fk entries/s in all (%d x %d entries, Count 1024)\n",
+              kRotatingWriters, kRotatingWriters * rotating_entries / rotating.seconds / 1000,
+              kRotatingWriters, rotating_entries);
+  for (const std::string& fault : rotating.faults) std::printf("  fault: %s\n", fault.c_str());
+  std::printf("  slowest single entry: %.2f ms\n", rotating.slowest_ms);
+
+  const int lost = alone.lost + several.lost + rotating.lost;
+  std::printf("concurrent writers lost: %d\n", lost);
+  std::printf("concurrent writers told a code: %d\n", rotating.failed);
+  const bool faultless = several.faults.empty() && rotating.faults.empty();
+  return lost == 0 && rotating.failed == 0 && faultless ? 0 : 1;
 }
