@@ -101,8 +101,6 @@ TEST_F(DescriptionReader, TheRootOwnsEveryObjectAndEachIsNestedInItsEnclosingOne
 TEST_F(DescriptionReader, EventsCallTheRootsHandlersOnTheRoot) {
   classes::ReadComponent(form_, kDescription);
 
-  EXPECT_EQ(form_.OnCreate().Object(), &form_);
-  EXPECT_EQ(form_.Panel1->OnClick().Object(), &form_);
   form_.OnCreate()(&form_);
   form_.Panel1->OnClick()(form_.Panel1);
   form_.Counter1->OnOverflow()(-7);

@@ -29,7 +29,6 @@ TEST_F(Loading, GivesTheComponentItsStoredSettingsAndSwitchesItOnAfterwards) {
   EXPECT_EQ(log.About(), "");
   EXPECT_EQ(log.DesignInfo(), (8 << 16) | 16) << "design position Left 16, Top 8";
   ASSERT_TRUE(log.OnError());
-  EXPECT_EQ(log.OnError().Object(), Form1);
   // Stored as False; FormCreate, which runs after the whole description, sets it.
   EXPECT_TRUE(log.Enabled());
   EXPECT_EQ(Form1->Edit1->Text(), "Testeintrag fuer die PROTOKOL.TXT");
@@ -70,7 +69,6 @@ TEST_F(Loading, GivesTheWindowItsStoredSettings) {
   EXPECT_TRUE(Form1->Font().Style().names.empty());
   EXPECT_EQ(Form1->PixelsPerInch(), 96);
   EXPECT_EQ(Form1->TextHeight(), 13);
-  EXPECT_EQ(Form1->OnCreate().Object(), Form1);
 }
 
 struct ControlRow {
@@ -107,8 +105,6 @@ TEST_F(Loading, MakesTheControlsInStoredOrderWithTheirPositionsTextsAndTabOrder)
   EXPECT_EQ(Form1->Edit1, controls[1]);
   EXPECT_EQ(Form1->Button1, controls[2]);
   EXPECT_EQ(Form1->Button2, controls[3]);
-  EXPECT_EQ(Form1->Button1->OnClick().Object(), Form1);
-  EXPECT_EQ(Form1->Button2->OnClick().Object(), Form1);
 
   // The window owns its five components, the log component last.
   ASSERT_EQ(Form1->ComponentCount(), 5u);

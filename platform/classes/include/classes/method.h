@@ -17,7 +17,7 @@ class TMethod<void(Args...)> {
   // Binds `method` to `object`: TMethod<void(int)>(this, &TForm1::Protokoll1Error).
   template <typename Object>
   TMethod(Object* object, void (Object::*method)(Args...))
-      : object_(object), call_([object, method](Args... args) { (object->*method)(args...); }) {}
+      : call_([object, method](Args... args) { (object->*method)(args...); }) {}
 
   // Binds a callable, a lambda for instance; it belongs to no object.
   template <typename Callable>
@@ -27,13 +27,10 @@ class TMethod<void(Args...)> {
 
   // Assigned: a handler is bound.
   explicit operator bool() const { return static_cast<bool>(call_); }
-  // The object the handler is called on; nullptr for a bare callable.
-  const void* Object() const { return object_; }
 
   void operator()(Args... args) const { call_(std::forward<Args>(args)...); }
 
  private:
-  const void* object_ = nullptr;
   std::function<void(Args...)> call_;
 };
 
