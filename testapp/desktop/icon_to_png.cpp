@@ -17,18 +17,18 @@ int main(int argc, char** argv) {
   std::ifstream in(argv[1], std::ios::binary);
   const std::string ico((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const int size = std::atoi(argv[2]);
-  const auto pictures = forms::fltk::DecodeIconPictures(ico);
-  const forms::fltk::IconPixels* chosen = nullptr;
+  const auto pictures = forms::icons::DecodeIconPictures(ico);
+  const forms::icons::IconPixels* chosen = nullptr;
   for (const auto& picture : pictures) {
     if (picture.width == size && picture.height == size) chosen = &picture;
   }
-  const auto largest = forms::fltk::DecodeIcon(ico);
+  const auto largest = forms::icons::DecodeIcon(ico);
   if (size <= 0 || !largest) {
     std::fprintf(stderr, "icon_to_png: %s holds no picture to make %s pixels of\n", argv[1],
                  argv[2]);
     return 1;
   }
-  const forms::fltk::IconPixels picture =
+  const forms::icons::IconPixels picture =
       chosen ? *chosen : protokolltest_desktop::Scaled(*largest, size);
   std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
   out << protokolltest_desktop::PngFile(picture);

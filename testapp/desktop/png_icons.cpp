@@ -8,7 +8,7 @@
 namespace protokolltest_desktop {
 namespace {
 
-using forms::fltk::IconPixels;
+using forms::icons::IconPixels;
 
 std::uint32_t Crc32(std::string_view bytes) {
   static const std::array<std::uint32_t, 256> table = [] {

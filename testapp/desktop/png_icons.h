@@ -10,10 +10,10 @@ namespace protokolltest_desktop {
 
 // `picture` at `size` x `size` pixels, each new pixel the average of the old
 // ones it covers, weighted by their share and their opacity.
-forms::fltk::IconPixels Scaled(const forms::fltk::IconPixels& picture, int size);
+forms::icons::IconPixels Scaled(const forms::icons::IconPixels& picture, int size);
 
 // The bytes of a PNG file (8-bit RGBA) of `picture`, its pixel data stored
 // uncompressed: icons are small.
-std::string PngFile(const forms::fltk::IconPixels& picture);
+std::string PngFile(const forms::icons::IconPixels& picture);
 
 }  // namespace protokolltest_desktop

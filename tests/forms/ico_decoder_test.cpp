@@ -9,8 +9,8 @@
 
 namespace {
 
-using forms::fltk::DecodeIcon;
-using forms::fltk::DecodeIconPictures;
+using forms::icons::DecodeIcon;
+using forms::icons::DecodeIconPictures;
 
 void Put16(std::string& out, unsigned value) {
   out += static_cast<char>(value & 0xFF);

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace forms::fltk {
+namespace forms::icons {
 namespace {
 
 class Bytes {
@@ -132,4 +132,4 @@ std::optional<IconPixels> DecodeIcon(std::string_view ico) {
   return best;
 }
 
-}  // namespace forms::fltk
+}  // namespace forms::icons

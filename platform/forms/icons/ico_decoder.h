@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace forms::fltk {
+namespace forms::icons {
 
 struct IconPixels {
   int width = 0;
@@ -23,4 +23,4 @@ std::vector<IconPixels> DecodeIconPictures(std::string_view ico);
 // The largest of them.
 std::optional<IconPixels> DecodeIcon(std::string_view ico);
 
-}  // namespace forms::fltk
+}  // namespace forms::icons

@@ -10,6 +10,8 @@
 
 namespace forms::fltk {
 
+using icons::DecodeIcon;
+
 const Fl_RGB_Image* ProgramIcon() {
   struct Icon {
     std::vector<std::uint8_t> rgba;
