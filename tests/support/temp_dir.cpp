@@ -1,17 +1,11 @@
 #include "temp_dir.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -21,14 +15,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The build chooses it: on Linux the build tree's disk; on Windows (none
+// given) the system's temporary folder, as under Wine a test may run as a user
+// of its own, who can write there but not into the build tree.
 fs::path ScratchRoot() {
-#ifdef _WIN32
-  // The system's temporary folder: under Wine a test may run as a user of its
-  // own, who can write there but not into the build tree.
-  return fs::temp_directory_path();
-#else
-  return PROTOKOLL_TEST_SCRATCH_DIR;
-#endif
+  constexpr std::string_view kScratch = PROTOKOLL_TEST_SCRATCH_DIR;
+  return kScratch.empty() ? fs::temp_directory_path() : fs::path(kScratch);
+}
+
+// A directory of a fresh name under `root`, "t-" and six random letters.
+fs::path FreshDirectory(const fs::path& root) {
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string leaf = "t-";
+    for (int i = 0; i < 6; ++i) leaf += kLetters[random() % kLetters.size()];
+    if (fs::create_directory(root / leaf)) return root / leaf;
+  }
+  throw std::runtime_error("no fresh directory under " + root.string());
 }
 
 }  // namespace
@@ -37,18 +42,7 @@ TempDir::TempDir() : TempDir(ScratchRoot()) {}
 
 TempDir::TempDir(const fs::path& root) {
   fs::create_directories(root);
-  std::string pattern = (root / "t-XXXXXX").string();
-#ifdef _WIN32
-  // Windows has no mkdtemp: _mktemp picks an unused name, create_directory makes it.
-  if (::_mktemp(pattern.data()) == nullptr || !fs::create_directory(pattern)) {
-    throw std::runtime_error("no fresh directory for " + pattern);
-  }
-#else
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
-  }
-#endif
-  path_ = pattern;
+  path_ = FreshDirectory(root);
   // Open to everyone, so that a child process without privileges can work in it.
   fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
@@ -56,14 +50,15 @@ TempDir::TempDir(const fs::path& root) {
 
 TempDir::~TempDir() {
   std::error_code ignored;
-#ifdef _WIN32
-  // Windows deletes no read-only file or directory: clear the attribute first.
+  // Windows deletes no read-only file or directory: write access first, to
+  // what lies here, never to where a link leads.
   std::error_code walking;
   for (fs::recursive_directory_iterator it(path_, walking), end; !walking && it != end;
        it.increment(walking)) {
-    fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+    if (!it->is_symlink(ignored)) {
+      fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+    }
   }
-#endif
   fs::remove_all(path_, ignored);
 }
 
@@ -89,18 +84,9 @@ std::string ReadTail(const fs::path& path, std::size_t count) {
 }
 
 void MakeSparseFile(const fs::path& path, std::int64_t size) {
-#ifdef _WIN32
-  // Extending a file leaves its new end unwritten.
+  // Extending a file leaves its new end unwritten, a hole.
   WriteBytes(path, "");
   fs::resize_file(path, static_cast<std::uintmax_t>(size));
-#else
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + path.string());
-  const int result = ::ftruncate(fd, static_cast<off_t>(size));
-  const int error = errno;
-  ::close(fd);
-  if (result != 0) throw std::system_error(error, std::generic_category(), "ftruncate");
-#endif
 }
 
 std::string ListDirectory(const fs::path& path) {
