@@ -1,6 +1,7 @@
 #include "protokoll/protokoll.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "protokoll/log_file_names.h"
@@ -45,15 +46,15 @@ void WriteEntryLine(rtl::TextFile& file, std::string_view text) {
   rtl::InOutCheck();
 }
 
-// What a step of an entry came to: written, or a code to report. `busy`: the
-// step found another writer between two of its steps (docs/writers.md), so
-// the entry is decided anew under the log's lock; the code stands only when
-// that keeps happening under the lock too.
+// What a step of an entry came to: written (no code), or a code to report.
+// `busy`: the step found another writer between two of its steps
+// (docs/writers.md), so the entry is decided anew under the log's lock; the
+// code stands only when that keeps happening under the lock too.
 struct Outcome {
-  std::int32_t code;
+  std::optional<std::int32_t> code;
   bool busy = false;
 };
-constexpr std::int32_t kWritten = -1;
+constexpr Outcome kWritten{};
 
 // How often an entry is decided anew under the lock, at most. Under the lock
 // no writer renames the log, so two decisions always suffice for writers of
@@ -82,7 +83,7 @@ Outcome AppendTo(rtl::TextFile& file, std::string_view text, std::int32_t code, 
   const bool named = way != Way::kWithoutLock || file.HasName();
   file.Close();
   rtl::InOutCheck();
-  return named ? Outcome{kWritten} : Outcome{code, /*busy=*/true};
+  return named ? kWritten : Outcome{code, /*busy=*/true};
 }
 
 // A fresh log file: the header, the fixed entry, the entry, then the close.
@@ -156,7 +157,7 @@ Outcome WriteUnderLock(const Entry& entry) {
   rtl::FileLock lock;
   lock.Acquire(entry.log_name);
   if (rtl::IOResult() != 0) return {TProtokoll::kOpenFailed};
-  Outcome outcome{kWritten};
+  Outcome outcome = kWritten;
   Way way = Way::kUnderLock;
   for (int decision = 0; decision < kLockedDecisions; ++decision) {
     outcome = Decide(entry, way);
@@ -247,5 +248,5 @@ void TProtokoll::WriteEntry() {
   Outcome outcome = Decide(entry, Way::kWithoutLock);
   if (outcome.busy) outcome = WriteUnderLock(entry);
   // Every file is closed and every lock released by now.
-  if (outcome.code != kWritten) Report(outcome.code);
+  if (outcome.code) Report(*outcome.code);
 }

@@ -77,9 +77,9 @@ TEST_F(WriteEntry, TheSameTextTwiceWritesTwoEntries) {
 }
 
 // A log that exists is taken over by its size alone, whatever it holds.
-class TakenOver : public LogTest, public ::testing::WithParamInterface<const char*> {};
+class AnExistingLog : public LogTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(TakenOver, ReceivesTheEntryLineAlone) {
+TEST_P(AnExistingLog, ReceivesTheEntryLineAlone) {
   const std::string before = GetParam();
   WriteBytes(LogPath(), before);
   log_.SetText("Eintrag");
@@ -87,7 +87,7 @@ TEST_P(TakenOver, ReceivesTheEntryLineAlone) {
   EXPECT_TRUE(codes_.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, TakenOver,
+INSTANTIATE_TEST_SUITE_P(Files, AnExistingLog,
                          ::testing::Values("", "fremde Zeile ohne Kopf\r\n", "ohne Zeilenende"),
                          [](const auto& info) {
                            return std::string(info.index == 0   ? "Empty"
