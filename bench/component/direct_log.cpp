@@ -63,7 +63,7 @@ std::size_t FormatEntryLine(char* out, std::string_view text) {
 
 bool DirectLog::Write(std::string_view text) {
   const int fd = ::open(files_.log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT && Start(kCreatedEntry, text);
+  if (fd < 0) return errno == ENOENT && Start(kCreated, text);
   struct statx info;
   if (!Query(fd, STATX_SIZE, &info)) {
     ::close(fd);
@@ -84,7 +84,7 @@ bool DirectLog::Rotate(std::string_view text) {
   if (::renameat2(AT_FDCWD, files_.log.c_str(), AT_FDCWD, backup, RENAME_NOREPLACE) != 0) {
     return false;
   }
-  return Start(kRotatedEntry, text);
+  return Start(kRotated, text);
 }
 
 bool DirectLog::Start(std::string_view fixed_entry, std::string_view text) {
@@ -92,7 +92,7 @@ bool DirectLog::Start(std::string_view fixed_entry, std::string_view text) {
       ::open(files_.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool written = true;
-  for (const std::string_view header_line : kHeaderLines) {
+  for (const std::string_view header_line : kHeader) {
     char line[kLineRoom];
     char* end = Put(Put(line, header_line), "\r\n");
     written = written && WriteAll(fd, line, static_cast<std::size_t>(end - line));

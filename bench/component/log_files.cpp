@@ -33,7 +33,7 @@ void StartLogFile(const std::filesystem::path& path, std::int64_t size) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) Fail("open", path);
   std::string header;
-  for (const std::string_view line : kHeaderLines) header.append(line).append("\r\n");
+  for (const std::string_view line : kHeader) header.append(line).append("\r\n");
   const bool written =
       ::write(fd, header.data(), header.size()) == static_cast<ssize_t>(header.size());
   const bool grown = size <= static_cast<std::int64_t>(header.size()) || ::ftruncate(fd, size) == 0;

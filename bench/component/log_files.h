@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "protokoll/protokoll.h"
+#include "log_lines.h"
 
 namespace protokoll_bench {
 
@@ -18,15 +18,9 @@ inline constexpr std::string_view kEntryText =
 static_assert(kEntryText.size() == 57);
 
 // The header lines of a file the component starts, and its two fixed entries.
-inline constexpr std::string_view kHeaderLines[] = {
-    TProtokoll::kCreditLine,
-    "--------------------------------------------------------------------------------",
-    " ",
-    " Datum    | Uhrzeit  | Event",
-    "----------|----------|----------------------------------------------------------",
-};
-inline constexpr std::string_view kCreatedEntry = "Protokolldatei erstellt";
-inline constexpr std::string_view kRotatedEntry = "Protokolldatei erstellt und alte umbenannt";
+using protokoll_test::kCreated;
+using protokoll_test::kHeader;
+using protokoll_test::kRotated;
 
 // A log file and its backup, named as the component names them with the
 // default Backupsuffix: "BENCH.TXT" and "BENCH.BAK".

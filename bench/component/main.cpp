@@ -11,22 +11,7 @@
 #include "benchmarks.h"
 #include "rtl/format_settings.h"
 #include "scratch_dirs.h"
-
-namespace {
-
-// Eight-character date and time texts ("22.12.26", "01:27:18"), the same that
-// the baseline formats, whatever the machine's locale.
-rtl::FormatSettings EightCharacterFormats() {
-  rtl::FormatSettings settings;
-  settings.short_date_format = "dd/mm/yy";
-  settings.date_separator = '.';
-  settings.hour_leading_zero = true;
-  settings.time_separator = ':';
-  settings.twelve_hour_clock = false;
-  return settings;
-}
-
-}  // namespace
+#include "test_clock.h"
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -42,7 +27,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  rtl::SetFormatSettings(EightCharacterFormats());
+  // Eight-character date and time texts ("22.12.26", "01:27:18"), the same that
+  // the floor formats, whatever the machine's locale.
+  rtl::SetFormatSettings(protokoll_test::GermanFormats());
   const protokoll_bench::ScratchDirs dirs(disk_root);
   if (dirs.All().empty()) return 1;
   for (const protokoll_bench::ScratchDir& dir : dirs.All()) {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "log_census.h"
-#include "protokoll/protokoll.h"
+#include "writers.h"
 
 namespace {
 
@@ -28,35 +28,16 @@ using protokoll_test::LogCensus;
 
 using Clock = std::chrono::steady_clock;
 
-// What one writer was told, and its slowest entry.
-struct Told {
-  int failed = 0;  // entries it was told a code or an exception for
-  double slowest_ms = 0;
+// What a writer process hands back through its pipe.
+struct Summary {
+  int failed;
+  double slowest_ms;
 };
-
-Told WriteEntries(const fs::path& dir, std::int32_t count, int writer, int entries) {
-  TProtokoll log(nullptr);
-  log.SetPath(dir.string());
-  log.SetCount(count);
-  Told told;
-  log.SetOnError([&](std::int32_t) { ++told.failed; });
-  log.SetEnabled(true);
-  for (int i = 0; i < entries; ++i) {
-    const Clock::time_point start = Clock::now();
-    try {
-      log.SetText(protokoll_test::WriterEntry(writer, i));
-    } catch (...) {
-      ++told.failed;
-    }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (ms > told.slowest_ms) told.slowest_ms = ms;
-  }
-  return told;
-}
 
 struct Run {
   double seconds = 0;
-  int failed = 0;  // entries a writer was told had failed; a writer that died counts one
+  int told = 0;     // entries whose writer was told a code or an exception
+  int unended = 0;  // writers that did not end as they should
   double slowest_ms = 0;
   int lost = 0;
   std::vector<std::string> faults;
@@ -73,8 +54,10 @@ Run RunWriters(const fs::path& dir, std::int32_t count, int writers, int entries
     if (::pipe(pipe_fds) != 0) std::exit(1);
     const pid_t pid = ::fork();
     if (pid == 0) {
-      const Told told = WriteEntries(dir, count, w, entries);
-      _exit(::write(pipe_fds[1], &told, sizeof told) == sizeof told ? 0 : 1);
+      const protokoll_test::Told told =
+          protokoll_test::WriteAsWriter({dir.string(), count}, w, entries);
+      const Summary summary{told.failed, told.slowest_ms};
+      _exit(::write(pipe_fds[1], &summary, sizeof summary) == sizeof summary ? 0 : 1);
     }
     ::close(pipe_fds[1]);
     children.push_back(pid);
@@ -82,17 +65,17 @@ Run RunWriters(const fs::path& dir, std::int32_t count, int writers, int entries
   }
   Run run;
   for (std::size_t w = 0; w < children.size(); ++w) {
-    Told told;
+    Summary summary;
     int status = 0;
-    const bool reported = ::read(results[w], &told, sizeof told) == sizeof told;
+    const bool reported = ::read(results[w], &summary, sizeof summary) == sizeof summary;
     ::close(results[w]);
     if (::waitpid(children[w], &status, 0) != children[w] || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0 || !reported) {
-      ++run.failed;
+      ++run.unended;
       continue;
     }
-    run.failed += told.failed;
-    if (told.slowest_ms > run.slowest_ms) run.slowest_ms = told.slowest_ms;
+    run.told += summary.failed;
+    if (summary.slowest_ms > run.slowest_ms) run.slowest_ms = summary.slowest_ms;
   }
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
@@ -125,7 +108,7 @@ int main(int argc, char** argv) {
   std::printf("  %d writers: %8.1fk entries/s in all (%d x %d entries, Count 32000)\n", writers,
               writers * entries / several.seconds / 1000, writers, entries);
   for (const std::string& fault : several.faults) std::printf("  fault: %s\n", fault.c_str());
-  std::printf("  writers told of a failure: %d\n", several.failed + alone.failed);
+  std::printf("  writers told of a failure: %d\n", several.told + alone.told);
 
   constexpr int kRotatingWriters = 8;
   const int rotating_entries = entries / 4;
@@ -138,7 +121,9 @@ int main(int argc, char** argv) {
 
   const int lost = alone.lost + several.lost + rotating.lost;
   std::printf("concurrent writers lost: %d\n", lost);
-  std::printf("concurrent writers told a code: %d\n", rotating.failed);
-  const bool faultless = several.faults.empty() && rotating.faults.empty();
-  return lost == 0 && rotating.failed == 0 && faultless ? 0 : 1;
+  std::printf("concurrent writers told a code: %d\n", rotating.told);
+  const int unended = alone.unended + several.unended + rotating.unended;
+  if (unended > 0) std::printf("  writer processes that did not end well: %d\n", unended);
+  const bool faultless = several.faults.empty() && rotating.faults.empty() && unended == 0;
+  return lost == 0 && rotating.told == 0 && faultless ? 0 : 1;
 }

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,6 +27,7 @@
 #include "scoped_file_system.h"
 #include "temp_dir.h"
 #include "unnamed_files.h"
+#include "writers.h"
 
 namespace protokoll_test {
 namespace {
@@ -36,30 +36,19 @@ namespace fs = std::filesystem;
 
 constexpr int kEntriesEach = 3000;
 
-std::string EntryText(char writer, int number) {
-  return std::string(1, writer) + "-" + std::to_string(number) + " von einem der beiden Prozesse";
-}
-
 using ConcurrentWriters = LogTest;
 
 TEST_F(ConcurrentWriters, EveryLineOfBothProcessesArrivesWhole) {
   log_.SetCount(INT32_MAX);  // no rotation in between
   log_.SetText("Start");     // the log exists before the two begin
 
-  auto writer = [this](char name) {
-    return [this, name] {
-      TProtokoll own(nullptr);
-      own.SetPath(dir_.Name());
-      own.SetCount(INT32_MAX);
-      std::string codes;
-      own.SetOnError([&](std::int32_t code) { codes += std::to_string(code) + " "; });
-      own.SetEnabled(true);
-      for (int i = 0; i < kEntriesEach; ++i) own.SetText(EntryText(name, i));
-      return codes;
+  auto writer = [this](int number) {
+    return [this, number] {
+      return WriteAsWriter({dir_.Name(), INT32_MAX}, number, kEntriesEach).codes;
     };
   };
-  ChildProcess a(writer('A'));
-  ChildProcess b(writer('B'));
+  ChildProcess a(writer(0));
+  ChildProcess b(writer(1));
   const ChildResult result_a = a.Wait();
   const ChildResult result_b = b.Wait();
   ASSERT_TRUE(result_a.succeeded) << result_a.output;
@@ -71,17 +60,18 @@ TEST_F(ConcurrentWriters, EveryLineOfBothProcessesArrivesWhole) {
   const std::vector<std::string> lines = SplitLines(bytes);
   ASSERT_EQ(lines.size(), 7u + 2 * kEntriesEach);
   EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
-  std::map<char, int> next{{'A', 0}, {'B', 0}};
+  int next[2] = {0, 0};
   for (std::size_t i = 7; i < lines.size(); ++i) {
     const std::string& line = lines[i];
-    const char name = line.size() > 23 ? line[23] : '?';
-    ASSERT_TRUE(next.count(name)) << "torn line " << i << ": " << line;
     // Each process's lines come whole and in its own order.
-    ASSERT_EQ(line, EntryLine(EntryText(name, next[name]))) << "line " << i;
+    const int name = line == EntryLine(WriterEntry(0, next[0]))   ? 0
+                     : line == EntryLine(WriterEntry(1, next[1])) ? 1
+                                                                  : -1;
+    ASSERT_NE(name, -1) << "torn or out of order, line " << i << ": " << line;
     ++next[name];
   }
-  EXPECT_EQ(next['A'], kEntriesEach);
-  EXPECT_EQ(next['B'], kEntriesEach);
+  EXPECT_EQ(next[0], kEntriesEach);
+  EXPECT_EQ(next[1], kEntriesEach);
 }
 
 // Deletes the log just before an entry line reaches it, as another writer
@@ -125,16 +115,7 @@ class SeveralWriters : public LogTest {
 
   // One writer's entries; the codes it was told, "" for none.
   std::string Write(int writer) const {
-    TProtokoll own(nullptr);
-    own.SetPath(folder_);
-    own.SetFilename(filename_);
-    own.SetBackupsuffix(backupsuffix_);
-    own.SetCount(kCount);
-    std::string codes;
-    own.SetOnError([&](std::int32_t code) { codes += std::to_string(code) + " "; });
-    own.SetEnabled(true);
-    for (int i = 0; i < kEntries; ++i) own.SetText(WriterEntry(writer, i));
-    return codes;
+    return WriteAsWriter({folder_, kCount, filename_, backupsuffix_}, writer, kEntries).codes;
   }
 
   // With `without_unnamed_files`, each process's kernel refuses unnamed files,
