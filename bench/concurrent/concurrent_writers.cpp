@@ -79,11 +79,8 @@ Run RunWriters(const fs::path& dir, std::int32_t count, int writers, int entries
   }
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
-  LogCensus census;
-  if (fs::exists(dir / "PROTOKOL.BAK")) {
-    census.Read(dir / "PROTOKOL.BAK", count, LogCensus::File::kBackup);
-  }
-  census.Read(dir / "PROTOKOL.TXT", count, LogCensus::File::kLog);
+  const LogCensus census =
+      protokoll_test::CensusOf(dir / "PROTOKOL.TXT", dir / "PROTOKOL.BAK", count);
   for (int w = 0; w < writers; ++w) run.lost += census.Lost(w, entries);
   run.lost += census.Duplicates();
   run.faults = census.Faults();

@@ -156,15 +156,8 @@ class SeveralWriters : public LogTest {
   // the backups dropped on the way too.
   LogCensus Census(const KeptDeletionsFileSystem* kept = nullptr, fs::path log = {},
                    fs::path backup = {}) const {
-    LogCensus census;
-    if (kept) {
-      for (const auto& file : fs::directory_iterator(kept->Folder())) {
-        census.Read(file.path(), kCount, LogCensus::File::kBackup);
-      }
-    }
-    census.Read(backup.empty() ? BackupPath() : backup, kCount, LogCensus::File::kBackup);
-    census.Read(log.empty() ? LogPath() : log, kCount, LogCensus::File::kLog);
-    return census;
+    return CensusOf(log.empty() ? LogPath() : log, backup.empty() ? BackupPath() : backup, kCount,
+                    kept ? kept->Folder() : fs::path());
   }
 
   // Every entry of every writer is there, once.

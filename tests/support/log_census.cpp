@@ -77,4 +77,17 @@ int LogCensus::Duplicates() const {
   return duplicates;
 }
 
+LogCensus CensusOf(const std::filesystem::path& log, const std::filesystem::path& backup,
+                   std::int64_t count, const std::filesystem::path& kept) {
+  LogCensus census;
+  if (!kept.empty()) {
+    for (const auto& file : std::filesystem::directory_iterator(kept)) {
+      census.Read(file.path(), count, LogCensus::File::kBackup);
+    }
+  }
+  census.Read(backup, count, LogCensus::File::kBackup);
+  census.Read(log, count, LogCensus::File::kLog);
+  return census;
+}
+
 }  // namespace protokoll_test

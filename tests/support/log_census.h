@@ -46,4 +46,9 @@ class LogCensus {
   std::vector<std::string> faults_;
 };
 
+// The census of a log, its backup and, where `kept` names one, every former
+// backup in that folder: what several writers left, as Read takes each file.
+LogCensus CensusOf(const std::filesystem::path& log, const std::filesystem::path& backup,
+                   std::int64_t count, const std::filesystem::path& kept = {});
+
 }  // namespace protokoll_test
