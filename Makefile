@@ -72,8 +72,7 @@ test-windows: windows
 	@rm -f build-win32/ctest-results.xml; \
 	  prefix=$$(mktemp -d "$${TMPDIR:-/tmp}/protokoll-wine.XXXXXX"); \
 	  WINEPREFIX="$$prefix" $(CTEST) --test-dir build-win32; \
-	  status=$$?; WINEPREFIX="$$prefix" wineserver -k 2>/dev/null; \
-	  rm -rf "$$prefix" "$$prefix.lock"; exit $$status
+	  status=$$?; WINEPREFIX="$$prefix" scripts/wine-run.sh --remove; exit $$status
 
 bench:
 	$(DEPS) build gui bench display

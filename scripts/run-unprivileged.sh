@@ -17,7 +17,7 @@ as_nobody() {
     env HOME="$home" WINEPREFIX="$home/wine" "$@"
 }
 cleanup() {
-  as_nobody wineserver -k >/dev/null 2>&1 || true
+  as_nobody "$home/wine-run.sh" --remove || true
   rm -rf "$home"
 }
 trap cleanup EXIT

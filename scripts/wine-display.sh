@@ -43,9 +43,7 @@ case "$command" in
     ;;
   stop)
     if [ -s "$state/prefix" ]; then
-      prefix="$(cat "$state/prefix")"
-      WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-      rm -rf "$prefix" "$prefix.lock"
+      WINEPREFIX="$(cat "$state/prefix")" "$(dirname "$0")/wine-run.sh" --remove
     fi
     if [ -s "$state/xvfb.pid" ]; then kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true; fi
     rm -rf "$state"

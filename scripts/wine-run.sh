@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine: scripts/wine-run.sh program.exe [args...]
-# Without a program it only makes the Wine prefix ready.
+# Without a program it only makes the Wine prefix ready; with --remove it ends
+# the prefix's Wine server and removes the prefix with all that belongs to it.
 #
 # The Wine prefix is WINEPREFIX when set, else one of the project's own in the
 # temporary folder; it is made on first use, 32-bit, with no installer and no
@@ -14,8 +15,17 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # Wine would offer to install Mono and Gecko into a new prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
+# The lock of the set-up lies beside the prefix, so that it outlives a prefix
+# that is being made anew.
+lock="$WINEPREFIX.lock"
+if [ "${1:-}" = --remove ]; then
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX" "$lock"
+  exit 0
+fi
+
 mkdir -p "$WINEPREFIX"
-exec 9>"$WINEPREFIX.lock"
+exec 9>"$lock"
 flock 9
 if [ ! -e "$WINEPREFIX/.protokoll-ready" ]; then
   wine wineboot --init </dev/null >/dev/null 2>&1 9>&-

@@ -14,7 +14,6 @@ session). Scenarios on Wine run one at a time: they share that prefix.
 import contextlib
 import os
 import re
-import shutil
 import subprocess
 import tempfile
 
@@ -169,10 +168,7 @@ class Wine:
                 code, out, err = program.exit_code(timeout=60)
                 return [("no X display", code, out, err, program.files())]
         finally:
-            subprocess.run(["wineserver", "-k"], env=env, capture_output=True)
-            shutil.rmtree(prefix, ignore_errors=True)
-            if os.path.exists(prefix + ".lock"):
-                os.unlink(prefix + ".lock")
+            subprocess.run([self.wine_run, "--remove"], env=env, capture_output=True)
 
     no_display_reason = re.compile(r"cannot create a window.*DISPLAY")
 
