@@ -2,9 +2,11 @@
 // the second ends the program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "log_lines.h"
 #include "test_window.h"
 
 namespace testapp_test {
@@ -15,19 +17,13 @@ using Buttons = TestWindow;
 // On Windows C:\PROTOKOL.TXT is the drive's root, not the current directory;
 // the end-to-end tests of the Windows program cover the first presses there.
 #ifndef _WIN32
-std::vector<std::string> CrLfLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(bytes.substr(start, end - start));
-  }
-  EXPECT_EQ(start, bytes.size()) << "the file ends with CR LF";
-  return lines;
-}
+using protokoll_test::EntryTextOf;
 
-bool EndsWith(const std::string& line, const std::string& tail) {
-  return line.size() >= tail.size() &&
-         line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+// The log's lines; the file ends with CR LF.
+std::vector<std::string> LogLines(const std::filesystem::path& log) {
+  const std::string bytes = ReadBytes(log);
+  EXPECT_TRUE(bytes.ends_with("\r\n")) << "the file ends with CR LF";
+  return protokoll_test::SplitLines(bytes);
 }
 
 TEST_F(Buttons, Button1WritesTheEditBoxTextAsAnEntry) {
@@ -36,17 +32,17 @@ TEST_F(Buttons, Button1WritesTheEditBoxTextAsAnEntry) {
   Form1->Button1->Click();
 
   EXPECT_EQ(directory_.Names(), std::vector<std::string>{"PROTOKOL.TXT"});
-  std::vector<std::string> lines = CrLfLines(ReadBytes(directory_.Path() / "PROTOKOL.TXT"));
+  std::vector<std::string> lines = LogLines(directory_.Path() / "PROTOKOL.TXT");
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[0], TProtokoll::kCreditLine);
-  EXPECT_TRUE(EndsWith(lines[5], " | Protokolldatei erstellt")) << lines[5];
-  EXPECT_TRUE(EndsWith(lines[6], " | Testeintrag fuer die PROTOKOL.TXT")) << lines[6];
+  EXPECT_EQ(EntryTextOf(lines[5]), "Protokolldatei erstellt") << lines[5];
+  EXPECT_EQ(EntryTextOf(lines[6]), "Testeintrag fuer die PROTOKOL.TXT") << lines[6];
 
   Type("Zweiter Eintrag");
   Form1->Button1->Click();
-  lines = CrLfLines(ReadBytes(directory_.Path() / "PROTOKOL.TXT"));
+  lines = LogLines(directory_.Path() / "PROTOKOL.TXT");
   ASSERT_EQ(lines.size(), 8u);
-  EXPECT_TRUE(EndsWith(lines[7], " | Zweiter Eintrag")) << lines[7];
+  EXPECT_EQ(EntryTextOf(lines[7]), "Zweiter Eintrag") << lines[7];
   EXPECT_EQ(Form1->Edit1->Text(), "Zweiter Eintrag") << "the edit box keeps its text";
   EXPECT_TRUE(toolkit_.boxes.empty());
 }
