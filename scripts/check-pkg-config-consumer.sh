@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the consumer without CMake, with the flags that pkg-config gives for
-# the protokoll.pc in PC_DIR alone, checks that they point into ROOT, and runs
-# it with a log in WORK:
+# Builds the consumer without CMake, as the README shows, with the flags that
+# pkg-config gives for the protokoll.pc in PC_DIR alone (the C++ standard among
+# them), checks that they point into ROOT, and runs it with a log in WORK:
 #   check-pkg-config-consumer.sh PC_DIR ROOT WORK
 set -euo pipefail
 
@@ -17,5 +17,5 @@ case "$flags" in *"-I$root/"*"-L$root/"*) ;;
 esac
 mkdir -p "$work/logs"
 # shellcheck disable=SC2086 # the flags are separate words
-c++ -std=c++20 "$consumer_dir/main.cpp" $flags -o "$work/consumer"
+c++ "$consumer_dir/main.cpp" $flags -o "$work/consumer"
 "$work/consumer" "$work/logs"
