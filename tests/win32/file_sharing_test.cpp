@@ -1,7 +1,8 @@
 // Sharing on Windows: while the log is open, others may read it but not write
 // it; while another program holds it without letting others write, an entry
 // fails with code 6; a reader that lets others write but not rename keeps a full
-// log from rotating (code 4).
+// log from rotating (code 4); a created file is no one else's to write before
+// it has its name, and goes when it is closed without one.
 #include <gtest/gtest.h>
 
 #include "log_test.h"
@@ -79,8 +80,10 @@ TEST_F(LogReadByAnotherProgram, ThatSharesWritingTakesEntriesButKeepsAFullLogFro
       << "the old backup goes before the rename";
 }
 
-// Each open of the file records lets others read the file but not write it.
-enum class Open { kReset, kCreate, kAppend };
+// Each open of the file records lets others read the file but not write it: the
+// open that measures the log, a created log once it has its name, and a log
+// being appended to.
+enum class Open { kMeasure, kCreate, kAppend };
 
 class OpenRecord : public ::testing::TestWithParam<Open> {
  protected:
@@ -90,17 +93,22 @@ class OpenRecord : public ::testing::TestWithParam<Open> {
 TEST_P(OpenRecord, LetsOthersReadButNotWrite) {
   const std::string name = (dir_ / "LOG.TXT").string();
   if (GetParam() != Open::kCreate) WriteBytes(name, "inhalt\r\n");
-  rtl::BinaryFile binary;
   rtl::TextFile text;
   switch (GetParam()) {
-    case Open::kReset:
-      binary.Reset(name);
+    case Open::kMeasure:
+      text.Append(name);
+      EXPECT_EQ(text.Size(), 8);
       break;
     case Open::kCreate:
+      // Others read it once it has its name for good.
       text.Create(name);
+      ASSERT_EQ(rtl::IOResult(), 0);
+      text.Publish(name);
       break;
     case Open::kAppend:
       text.Append(name);
+      ASSERT_EQ(rtl::IOResult(), 0);
+      text.WriteLine("angehaengt");
       break;
   }
   ASSERT_EQ(rtl::IOResult(), 0);
@@ -120,10 +128,10 @@ TEST_P(OpenRecord, LetsOthersReadButNotWrite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32, OpenRecord,
-                         ::testing::Values(Open::kReset, Open::kCreate, Open::kAppend),
+                         ::testing::Values(Open::kMeasure, Open::kCreate, Open::kAppend),
                          [](const ::testing::TestParamInfo<Open>& info) {
                            switch (info.param) {
-                             case Open::kReset:
+                             case Open::kMeasure:
                                return "OpenedForItsSize";
                              case Open::kCreate:
                                return "Created";
@@ -132,5 +140,25 @@ INSTANTIATE_TEST_SUITE_P(Win32, OpenRecord,
                            }
                            return "";
                          });
+
+TEST(CreatedRecord, IsNoOneElsesToWriteBeforeItsNameAndGoesUnpublished) {
+  protokoll_test::TempDir dir;
+  const std::string name = (dir / "LOG.TXT").string();
+  rtl::TextFile text;
+  text.Create(name);
+  ASSERT_EQ(rtl::IOResult(), 0);
+  text.WriteLine("ungenannt");
+  ASSERT_EQ(rtl::IOResult(), 0);
+
+  const HANDLE writer =
+      ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_EQ(writer, INVALID_HANDLE_VALUE) << "another writer got into an unnamed file";
+  if (writer != INVALID_HANDLE_VALUE) ::CloseHandle(writer);
+
+  text.Close();
+  EXPECT_EQ(rtl::IOResult(), 0);
+  EXPECT_FALSE(win32_test::IsListed(name)) << "an unpublished file stayed";
+}
 
 }  // namespace

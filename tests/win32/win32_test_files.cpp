@@ -1,5 +1,6 @@
 #include "win32_test_files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <vector>
@@ -47,20 +48,25 @@ void SetReadOnly(const std::string& name, bool read_only) {
   }
 }
 
-FileHolder::FileHolder(const std::string& name, Access access, Share share) {
+bool IsListed(const std::string& name) {
+  WIN32_FIND_DATAA found;
+  const HANDLE search = ::FindFirstFileA(name.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  ::FindClose(search);
+  return true;
+}
+
+HoldingProgram::HoldingProgram(const std::string& program, const std::string& arguments) {
   const std::string tag = "protokoll-hold-" + UniqueSuffix();
   ready_ = ::CreateEventA(nullptr, TRUE, FALSE, (tag + "-ready").c_str());
   release_ = ::CreateEventA(nullptr, TRUE, FALSE, (tag + "-release").c_str());
-  const std::string arguments = "\"" + name + "\" " +
-                                (access == Access::kWrite ? "write" : "read") + " " +
-                                (share == Share::kReadWrite ? "read-write" : "read") + " " + tag +
-                                "-ready " + tag + "-release";
   STARTUPINFOA startup{};
-  if (!StartBeside("hold_file.exe", arguments, startup, /*inherit_handles=*/false, &process_)) {
+  if (!StartBeside(program, arguments + " " + tag + "-ready " + tag + "-release", startup,
+                   /*inherit_handles=*/false, &process_)) {
     error_ = ::GetLastError();
     return;
   }
-  // Either the file is held, or the process has ended with the reason.
+  // Either it holds, or the process has ended with the reason.
   const HANDLE waits[] = {ready_, process_.hProcess};
   if (::WaitForMultipleObjects(2, waits, FALSE, 30000) != WAIT_OBJECT_0) {
     DWORD code = WAIT_TIMEOUT;
@@ -69,7 +75,7 @@ FileHolder::FileHolder(const std::string& name, Access access, Share share) {
   }
 }
 
-FileHolder::~FileHolder() {
+HoldingProgram::~HoldingProgram() {
   ::SetEvent(release_);
   if (process_.hProcess != nullptr) {
     ::WaitForSingleObject(process_.hProcess, 30000);
@@ -78,6 +84,67 @@ FileHolder::~FileHolder() {
   }
   ::CloseHandle(ready_);
   ::CloseHandle(release_);
+}
+
+void HoldingProgram::Kill() {
+  if (process_.hProcess == nullptr) return;
+  ::TerminateProcess(process_.hProcess, ERROR_PROCESS_ABORTED);
+  // The process counts as ended once the system has closed its handles.
+  ::WaitForSingleObject(process_.hProcess, 30000);
+}
+
+FileHolder::FileHolder(const std::string& name, Access access, Share share)
+    : HoldingProgram("hold_file.exe", "\"" + name + "\" " +
+                                          (access == Access::kWrite ? "write" : "read") + " " +
+                                          (share == Share::kReadWrite ? "read-write" : "read")) {}
+
+LockHolder::LockHolder(const std::string& name)
+    : HoldingProgram("hold_lock.exe", "\"" + name + "\"") {}
+
+std::string ShortName(const std::string& name) {
+  char buffer[MAX_PATH];
+  const DWORD length = ::GetShortPathNameA(name.c_str(), buffer, MAX_PATH);
+  return length == 0 || length >= MAX_PATH ? name : std::string(buffer, length);
+}
+
+OtherDrive::OtherDrive(const std::string& folder) {
+  // A spelling reaches the folder when it shows a file just made there.
+  const std::string marker = "\\drive-probe-" + UniqueSuffix();
+  const HANDLE made = ::CreateFileA((folder + marker).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (made == INVALID_HANDLE_VALUE) return;
+  ::CloseHandle(made);
+  const auto reaches = [&](const std::string& spelling) { return IsFile(spelling + marker); };
+
+  const DWORD drives = ::GetLogicalDrives();
+  for (char letter = 'Y'; letter > 'D'; --letter) {
+    if ((drives & (1u << (letter - 'A'))) != 0) continue;
+    const std::string drive{letter, ':'};
+    if (::DefineDosDeviceA(0, drive.c_str(), folder.c_str())) {
+      if (reaches(drive)) {
+        defined_ = drive;
+        folder_ = drive;
+      } else {
+        ::DefineDosDeviceA(DDD_REMOVE_DEFINITION, drive.c_str(), nullptr);
+      }
+    }
+    break;
+  }
+  // Wine keeps its drives as links in the prefix (dosdevices\c: to drive_c)
+  // and takes no new one at run time; its drive Z: is the Unix root.
+  char prefix[MAX_PATH];
+  const DWORD length = ::GetEnvironmentVariableA("WINEPREFIX", prefix, MAX_PATH);
+  if (folder_.empty() && length > 0 && length < MAX_PATH && folder.size() > 2 &&
+      (folder.starts_with("C:") || folder.starts_with("c:"))) {
+    std::string spelling = "Z:" + std::string(prefix, length) + "\\drive_c" + folder.substr(2);
+    std::replace(spelling.begin(), spelling.end(), '/', '\\');
+    if (reaches(spelling)) folder_ = spelling;
+  }
+  ::DeleteFileA((folder + marker).c_str());
+}
+
+OtherDrive::~OtherDrive() {
+  if (!defined_.empty()) ::DefineDosDeviceA(DDD_REMOVE_DEFINITION, defined_.c_str(), nullptr);
 }
 
 ProgramBeside::ProgramBeside(const std::string& program, const std::string& arguments) {

@@ -1,7 +1,7 @@
-// Files as only Windows has them: the read-only attribute, and another
-// process holding a file open; and programs started from beside the test
-// program. The fresh directories and whole-file reads and writes come from the
-// shared test support (temp_dir.h).
+// Files as only Windows has them: the read-only attribute, another process
+// holding a file open or a log's lock, and other spellings of one folder; and
+// programs started from beside the test program. The fresh directories and
+// whole-file reads and writes come from the shared test support (temp_dir.h).
 #pragma once
 
 #include <windows.h>
@@ -11,28 +11,71 @@
 namespace win32_test {
 
 bool IsFile(const std::string& name);
+// Whether the folder lists an entry of that name, whether or not anyone may
+// open it: so also a new file that its writer has not named yet.
+bool IsListed(const std::string& name);
 void SetReadOnly(const std::string& name, bool read_only);
 
-// Another process, hold_file.exe from beside the test program, holding a file
-// open with the given access and sharing until this object goes.
-class FileHolder {
+// A program from beside the test program that takes hold of something and
+// keeps it until this object goes. It is started with `arguments` and the
+// names of two events, READY and RELEASE: it sets READY once it holds, and
+// lets go when RELEASE is set.
+class HoldingProgram {
  public:
-  enum class Access { kRead, kWrite };
-  enum class Share { kRead, kReadWrite };
+  HoldingProgram(const std::string& program, const std::string& arguments);
+  HoldingProgram(const HoldingProgram&) = delete;
+  HoldingProgram& operator=(const HoldingProgram&) = delete;
+  ~HoldingProgram();
 
-  FileHolder(const std::string& name, Access access, Share share);
-  FileHolder(const FileHolder&) = delete;
-  FileHolder& operator=(const FileHolder&) = delete;
-  ~FileHolder();
-
-  // 0 once the other process holds the file; else why it does not.
+  // 0 once the program holds; else why it does not (its exit code).
   DWORD Error() const { return error_; }
+  // Ends the program at once, as a crash or the task manager would, and
+  // waits until the system has closed its handles.
+  void Kill();
 
  private:
   HANDLE ready_ = nullptr;
   HANDLE release_ = nullptr;
   PROCESS_INFORMATION process_{};
   DWORD error_ = 0;
+};
+
+// hold_file.exe holding a file open with the given access and sharing.
+class FileHolder : public HoldingProgram {
+ public:
+  enum class Access { kRead, kWrite };
+  enum class Share { kRead, kReadWrite };
+
+  FileHolder(const std::string& name, Access access, Share share);
+};
+
+// hold_lock.exe holding the lock of the log `name`, as a writer of it does
+// while it rotates the log.
+class LockHolder : public HoldingProgram {
+ public:
+  explicit LockHolder(const std::string& name);
+};
+
+// The 8.3 name of an existing file or folder; the name itself where the
+// system keeps no short name for it.
+std::string ShortName(const std::string& name);
+
+// An existing folder under another drive letter: one of its own for the
+// folder (DefineDosDeviceA, as subst makes one) where the system keeps them,
+// else Wine's drive Z:, which reaches the whole Unix file system. Folder() is
+// empty when neither reaches it. The drive letter goes with this object.
+class OtherDrive {
+ public:
+  explicit OtherDrive(const std::string& folder);
+  OtherDrive(const OtherDrive&) = delete;
+  OtherDrive& operator=(const OtherDrive&) = delete;
+  ~OtherDrive();
+
+  const std::string& Folder() const { return folder_; }
+
+ private:
+  std::string defined_;  // "Q:" while defined
+  std::string folder_;
 };
 
 // A program from beside the test program, started at once with `arguments`
