@@ -691,6 +691,68 @@ def high_resolution_scales_window(system):
         system.set_resolution(96)
 
 
+def ink_box(picture, left, top, width, height):
+    """Where the pixels of the area of `picture` that differ from its corner's
+    colour lie, relative to the area: (left, top, right, bottom), right and
+    bottom the first column and row past them; None when there are none."""
+    trimmed = subprocess.run(["convert", picture, "-crop", f"{width}x{height}+{left}+{top}",
+                              "+repage", "-fuzz", "20%", "-trim", "-format", "%X %Y %w %h",
+                              "info:"], capture_output=True, text=True, check=True)
+    if "geometry does not contain image" in trimmed.stderr:  # nothing but the corner's colour
+        return None
+    x, y, w, h = (int(n) for n in trimmed.stdout.split())
+    return x, y, x + w, y + h
+
+
+def texts_fit_their_boxes(system):
+    """At 96 and at 144 pixels per inch each control's text, as the screen
+    shows it in the controls' visual style, lies within the control's box and
+    clear of its frame, so none is cut: a button's on every side, the edit
+    box's text (selected, at start) above, below and to its right, the
+    label's to its right, at least 4 pixels before the edit box."""
+    frames = {"Static": 0, "Edit": 2, "Button": 2}
+    for dpi in (96, 144):
+        system.set_resolution(dpi)
+        try:
+            with started(system) as s:
+                system.set_resolution(96)
+                # The stored place would put a part of the larger window off
+                # the screen.
+                s.display.xdotool("windowmove", str(s.window), "0", "0")
+                controls = []
+                for line in system.probe("bounds", CAPTION).splitlines():
+                    kind, text, bounds = line.split("\t")
+                    controls.append((kind, text, *(int(n) for n in bounds.split())))
+                picture = os.path.join(s.program.directory, "window.png")
+                pictures = [None]
+
+                def steady():
+                    s.display.run("import", "-window", str(s.window), "-strip", picture)
+                    with open(picture, "rb") as file:
+                        pictures.append(file.read())
+                    return pictures[-1] == pictures[-2]
+
+                wait_until(steady, "the window's picture to settle")
+                edit_left = next(c[2] for c in controls if c[0] == "Edit")
+                for kind, text, left, top, width, height in controls:
+                    frame = frames[kind]
+                    inner = (width - 2 * frame, height - 2 * frame)
+                    ink = ink_box(picture, left + frame, top + frame, *inner)
+                    where = f"at {dpi} dpi, {kind} {text!r} ({width}x{height}): ink {ink}"
+                    check(ink is not None, f"{where}: no text to be seen")
+                    check(ink[1] > 0 and ink[3] < inner[1], f"{where}: cut above or below")
+                    check(ink[2] < inner[0], f"{where}: cut on the right")
+                    if kind == "Button":
+                        check(ink[0] > 0, f"{where}: cut on the left")
+                    if kind == "Static":
+                        check(left + ink[2] + 4 <= edit_left,
+                              f"{where}: ends less than 4 pixels before the edit box")
+                s.keys("Tab")  # to Button1
+                s.end_with_button2()
+        finally:
+            system.set_resolution(96)
+
+
 def task_bar_lists_the_title(system):
     """On a Wine desktop with the shell's task bar (a desktop named "shell"):
     the task bar lists the application's window, captioned with the title,
@@ -781,6 +843,7 @@ SCENARIOS = {function.__name__: (function, systems) for function, systems in (
     (typed_text_reaches_log_as_windows_1252, ("linux",)),
     (texts_stay_german_under_a_cyrillic_code_page, ("wine",)),
     (high_resolution_scales_window, ("wine",)),
+    (texts_fit_their_boxes, ("wine",)),
     (task_bar_lists_the_title, ("wine",)),
     (display_lost_ends_program, ("linux",)),
     (no_display_says_how_to_get_one, BOTH),

@@ -7,6 +7,8 @@
 #include "forms/application.h"
 #include "forms/form.h"
 #include "win32_backend.h"
+// After windows.h, which it builds on.
+#include <commctrl.h>
 
 namespace forms {
 namespace win32 {
@@ -18,6 +20,14 @@ std::exception_ptr pending_exception;
 
 class Win32Toolkit final : public Toolkit {
  public:
+  // The buttons, edit boxes and labels of Common Controls 6, which the
+  // program's manifest asks for: registered before the first window needs
+  // them, as that library wants it.
+  Win32Toolkit() {
+    INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&classes);
+  }
+
   std::unique_ptr<FormPeer> CreateForm(TForm& form) override { return CreateFormPeer(form); }
 
   void RunMessageLoop() override {
