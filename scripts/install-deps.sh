@@ -2,9 +2,9 @@
 # Installs the Debian packages that a build needs, when any is missing.
 #   scripts/install-deps.sh build     compiler and CMake
 #   scripts/install-deps.sh gui       FLTK and the fonts it draws with: what the program needs
-#   scripts/install-deps.sh test      GoogleTest, the German and US locales, Python, and the
-#                                     install and package checks (desktop-file-validate,
-#                                     lintian, pkg-config)
+#   scripts/install-deps.sh test      GoogleTest, the German, US and Russian locales, Python,
+#                                     and the install and package checks
+#                                     (desktop-file-validate, lintian, pkg-config)
 #   scripts/install-deps.sh display   Xvfb with xdotool and openbox for the window tests
 #   scripts/install-deps.sh bench     Google Benchmark
 #   scripts/install-deps.sh format    clang-format
@@ -58,9 +58,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
     "${missing[@]}" >/dev/null
 fi
 
-# The locale tests need the German and the US locale.
+# The locale tests need the German and the US locale; the Windows program's
+# texts are tried under Wine's Cyrillic code page, which the Russian one gives.
 if printf '%s\n' "$@" | grep -qx test; then
-  for wanted in de_DE.UTF-8 en_US.UTF-8; do
+  for wanted in de_DE.UTF-8 en_US.UTF-8 ru_RU.UTF-8; do
     short=$(echo "$wanted" | sed 's/UTF-8/utf8/')
     if ! locale -a 2>/dev/null | grep -qx "$short"; then
       sudo_if_needed sed -i "s/^# *\\($wanted UTF-8\\)/\\1/" /etc/locale.gen

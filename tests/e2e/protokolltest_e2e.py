@@ -33,6 +33,7 @@ from xdisplay import ScenarioFailure, check, wait_until
 CAPTION = "Test der Komponente TProtokoll (32-Bit-Version)"
 TITLE = "protokolltest"  # the program file's name: the caption of its message boxes
 START_TEXT = "Testeintrag fuer die PROTOKOL.TXT"
+CYRILLIC = "ru_RU.UTF-8"  # under Wine: the ANSI code page Windows-1251
 
 # Centres of the controls in the window's client area.
 EDIT1 = (96 + 489 // 2, 56 + 21 // 2)
@@ -614,6 +615,57 @@ def typed_text_reaches_log_as_windows_1252(system):
         s.check_entry(lines[7], long_text[:57].encode(), before, after)
 
 
+def texts_stay_german_under_a_cyrillic_code_page(system):
+    """Under a Cyrillic ANSI code page (Windows-1251, which Wine takes from a
+    Russian LANG) the program's Windows-1252 texts still read as German: the
+    two-line message of code 3, for a backup that the rotation cannot delete,
+    shows "L\u00f6schen", not the "L\u0446schen" that 1251 makes of its
+    bytes. Typed text reaches the window as typed, and the log as
+    Windows-1252: the euro sign is 0x80, umlauts are dropped, a letter that
+    Windows-1252 lacks is '?'. (The characters are typed as a keyboard
+    without their keys types them: Wine's X11 driver gives no character for
+    keys that xdotool binds.)"""
+    full = b"x" * 1022 + b"\r\n"
+
+    def full_log_and_protected_backup(program):
+        with open(program.file(LOG), "wb") as file:
+            file.write(full)
+        with open(program.file(BACKUP), "wb") as file:
+            file.write(b"alte Sicherung\r\n")
+        os.chmod(program.file(BACKUP), 0o444)  # Wine's read-only attribute
+
+    russian = dict(os.environ, LANG=CYRILLIC, LC_ALL=CYRILLIC)
+    with system.started(prepare=full_log_and_protected_backup, locale=CYRILLIC) as (display, run):
+        s = RunningProgram(system, display, run)
+        _, code_page = system.run("reg", "query", r"HKLM\System\CurrentControlSet\Control\Nls"
+                                  r"\CodePage", "/v", "ACP", env=russian)
+        check(re.search(r"ACP\s+REG_SZ\s+1251", code_page),
+              f"the program does not run in code page 1251 ({CYRILLIC} missing? "
+              f"scripts/install-deps.sh test generates it): {code_page!r}")
+
+        s.keys("Tab", "space")
+        box = s.find_window(ere(TITLE))
+        lines = system.box_contents(TITLE)
+        message = ["Static\tshown\tFehler beim L\u00f6schen der Sicherheits-Protokolldatei!",
+                   "Datei moeglicherweise schreibgeschuetzt!"]
+        check(any(lines[i:i + 2] == message for i in range(len(lines))),
+              f"the box of code 3 does not show {message}: {lines}")
+        s.keys("Return", window=box)
+        s.wait_gone(box, ere(TITLE))
+        check(run.files() == [BACKUP, LOG], f"files after code 3: {run.files()}")
+
+        os.chmod(run.file(BACKUP), 0o644)
+        typed = "Gr\u00fc\u00dfe 5\u20ac \u03a9 ende"
+        s.keys("shift+Tab")  # back to Edit1, which selects its whole text
+        system.probe("type", typed)
+        wait_until(lambda: f"Edit\tshown\t{typed}" in system.box_contents(CAPTION),
+                   f"the edit box to show {typed!r}")
+        lines, _, _ = s.press_button1(7)
+        check(lines[6].endswith(b" | Gre 5\x80 ? ende"), f"the entry: {lines[6]!r}")
+        with open(run.file(BACKUP), "rb") as file:
+            check(file.read() == full, "the full log did not become the backup")
+
+
 def high_resolution_scales_window(system):
     """A screen of 120 pixels per inch: the font grows in the ratio of the
     resolutions (-11 to -14, whose lines are 16 pixels high where the
@@ -637,6 +689,68 @@ def high_resolution_scales_window(system):
             s.end_with_button2()
     finally:
         system.set_resolution(96)
+
+
+def ink_box(picture, left, top, width, height):
+    """Where the pixels of the area of `picture` that differ from its corner's
+    colour lie, relative to the area: (left, top, right, bottom), right and
+    bottom the first column and row past them; None when there are none."""
+    trimmed = subprocess.run(["convert", picture, "-crop", f"{width}x{height}+{left}+{top}",
+                              "+repage", "-fuzz", "20%", "-trim", "-format", "%X %Y %w %h",
+                              "info:"], capture_output=True, text=True, check=True)
+    if "geometry does not contain image" in trimmed.stderr:  # nothing but the corner's colour
+        return None
+    x, y, w, h = (int(n) for n in trimmed.stdout.split())
+    return x, y, x + w, y + h
+
+
+def texts_fit_their_boxes(system):
+    """At 96 and at 144 pixels per inch each control's text, as the screen
+    shows it in the controls' visual style, lies within the control's box and
+    clear of its frame, so none is cut: a button's on every side, the edit
+    box's text (selected, at start) above, below and to its right, the
+    label's to its right, at least 4 pixels before the edit box."""
+    frames = {"Static": 0, "Edit": 2, "Button": 2}
+    for dpi in (96, 144):
+        system.set_resolution(dpi)
+        try:
+            with started(system) as s:
+                system.set_resolution(96)
+                # The stored place would put a part of the larger window off
+                # the screen.
+                s.display.xdotool("windowmove", str(s.window), "0", "0")
+                controls = []
+                for line in system.probe("bounds", CAPTION).splitlines():
+                    kind, text, bounds = line.split("\t")
+                    controls.append((kind, text, *(int(n) for n in bounds.split())))
+                picture = os.path.join(s.program.directory, "window.png")
+                pictures = [None]
+
+                def steady():
+                    s.display.run("import", "-window", str(s.window), "-strip", picture)
+                    with open(picture, "rb") as file:
+                        pictures.append(file.read())
+                    return pictures[-1] == pictures[-2]
+
+                wait_until(steady, "the window's picture to settle")
+                edit_left = next(c[2] for c in controls if c[0] == "Edit")
+                for kind, text, left, top, width, height in controls:
+                    frame = frames[kind]
+                    inner = (width - 2 * frame, height - 2 * frame)
+                    ink = ink_box(picture, left + frame, top + frame, *inner)
+                    where = f"at {dpi} dpi, {kind} {text!r} ({width}x{height}): ink {ink}"
+                    check(ink is not None, f"{where}: no text to be seen")
+                    check(ink[1] > 0 and ink[3] < inner[1], f"{where}: cut above or below")
+                    check(ink[2] < inner[0], f"{where}: cut on the right")
+                    if kind == "Button":
+                        check(ink[0] > 0, f"{where}: cut on the left")
+                    if kind == "Static":
+                        check(left + ink[2] + 4 <= edit_left,
+                              f"{where}: ends less than 4 pixels before the edit box")
+                s.keys("Tab")  # to Button1
+                s.end_with_button2()
+        finally:
+            system.set_resolution(96)
 
 
 def task_bar_lists_the_title(system):
@@ -727,7 +841,9 @@ SCENARIOS = {function.__name__: (function, systems) for function, systems in (
     (enter_on_focused_button1_writes_entry, BOTH),
     (tab_back_to_edit_box_selects_text, BOTH),
     (typed_text_reaches_log_as_windows_1252, ("linux",)),
+    (texts_stay_german_under_a_cyrillic_code_page, ("wine",)),
     (high_resolution_scales_window, ("wine",)),
+    (texts_fit_their_boxes, ("wine",)),
     (task_bar_lists_the_title, ("wine",)),
     (display_lost_ends_program, ("linux",)),
     (no_display_says_how_to_get_one, BOTH),

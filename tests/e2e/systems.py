@@ -103,22 +103,27 @@ class Wine:
                             "protokolltest_without_description.exe")
 
     @contextlib.contextmanager
-    def started(self, without_description=False, window_manager=False, prepare=None):
+    def started(self, without_description=False, window_manager=False, prepare=None,
+                locale=None):
+        """The program in the prefix; with `locale`, in that one's regional
+        settings and ANSI code page, which Wine takes from LANG."""
         check(not window_manager, "no window manager runs on the display of the Wine tests")
-        with Program(self.program_file(without_description), os.environ,
+        env = dict(os.environ, LANG=locale, LC_ALL=locale) if locale else os.environ
+        with Program(self.program_file(without_description), env,
                      command=[self.wine_run], files_in=self.drive_c, files_named="PROTOKOL",
                      prepare=prepare) as program:
             yield self.display, program
 
-    def run(self, *command, env=None):
+    def run(self, *command, env=None, encoding="cp1252"):
         """A Windows program of the prefix (reg, winepath, ...); its exit code
-        and output, which is Windows-1252 text."""
+        and output, which is Windows-1252 text unless told otherwise."""
         result = subprocess.run([self.wine_run, *command], capture_output=True, env=env,
                                 timeout=60)
-        return result.returncode, result.stdout.decode("cp1252").replace("\r", "")
+        return result.returncode, result.stdout.decode(encoding).replace("\r", "")
 
     def probe(self, *args):
-        code, output = self.run(self.probe_file, *args)
+        """window_probe's answer, which it gives in UTF-8."""
+        code, output = self.run(self.probe_file, *args, encoding="utf-8")
         check(code == 0, f"window_probe {' '.join(args)} found no such window")
         return output
 

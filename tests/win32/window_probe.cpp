@@ -24,23 +24,35 @@
 //   window_probe short-date PICTURE  the user changes the short date format in
 //                                    the regional settings, which is announced
 //                                    with WM_WININICHANGE; prints the old one
-// Exits with 0, or 1 when there is no such window.
+//   window_probe type TEXT           types TEXT into the focused window as a
+//                                    keyboard that lacks the characters' keys
+//                                    does, one UTF-16 unit at a time
+//                                    (SendInput, KEYEVENTF_UNICODE)
+// Texts are printed in UTF-8, as the windows hold them in UTF-16, whatever
+// the system's ANSI code page. Exits with 0, or 1 when there is no such window.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-// The text as the window itself gives it: GetWindowTextA would read only the
-// caption that the system keeps for another program's window.
+// The text as the window itself gives it, in UTF-8: GetWindowText would read
+// only the caption that the system keeps for another program's window, and
+// the A functions would give it in the system's ANSI code page.
 void WindowText(HWND window, char (&text)[512]) {
-  text[0] = '\0';
+  wchar_t wide[512] = L"";
   DWORD_PTR length = 0;
-  ::SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
-                        SMTO_ABORTIFHUNG, 5000, &length);
-  text[sizeof text - 1] = '\0';
+  ::SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(wide), SMTO_ABORTIFHUNG,
+                        5000, &length);
+  wide[511] = L'\0';
+  if (::WideCharToMultiByte(CP_UTF8, 0, wide, -1, text, sizeof text, nullptr, nullptr) == 0) {
+    text[0] = '\0';
+  }
 }
 
 BOOL CALLBACK PrintChild(HWND child, LPARAM) {
@@ -178,6 +190,27 @@ int ShortDate(const char* picture) {
   return 0;
 }
 
+// TEXT comes from the command line as the system has it in UTF-16: argv holds
+// it in the ANSI code page, which lacks most characters.
+int Type() {
+  int count = 0;
+  wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (arguments == nullptr || count != 3) return 2;
+  std::vector<INPUT> inputs;
+  for (const wchar_t* unit = arguments[2]; *unit != L'\0'; ++unit) {
+    for (const DWORD flags : {KEYEVENTF_UNICODE, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP}) {
+      INPUT input{};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wScan = *unit;
+      input.ki.dwFlags = flags;
+      inputs.push_back(input);
+    }
+  }
+  ::LocalFree(arguments);
+  const UINT sent = ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  return sent == inputs.size() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,9 +224,11 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "minimise") == 0)
     return SystemCommand(argv[2], SC_MINIMIZE);
   if (argc == 3 && std::strcmp(argv[1], "close") == 0) return SystemCommand(argv[2], SC_CLOSE);
+  if (argc == 3 && std::strcmp(argv[1], "type") == 0) return Type();
   std::fprintf(
       stderr,
       "usage: window_probe texts CAPTION | bounds CAPTION | client CAPTION | end-session CLASS | "
-      "short-date PICTURE | task-bar | minimise CAPTION | close CAPTION | shown CAPTION\n");
+      "short-date PICTURE | task-bar | minimise CAPTION | close CAPTION | shown CAPTION | "
+      "type TEXT\n");
   return 2;
 }

@@ -13,7 +13,7 @@
 namespace forms::win32 {
 namespace {
 
-constexpr char kClassName[] = "TApplication";
+constexpr wchar_t kClassName[] = L"TApplication";
 
 struct State {
   std::string title;
@@ -68,7 +68,7 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
       return 0;
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) == SC_RESTORE) {
-        const LRESULT result = ::DefWindowProcA(window, message, wparam, lparam);
+        const LRESULT result = ::DefWindowProcW(window, message, wparam, lparam);
         ActivateMainForm();
         return result;
       }
@@ -82,7 +82,7 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
       }
       break;
     case WM_CLOSE:
-      if (state.main_form != nullptr) ::PostMessageA(state.main_form, WM_CLOSE, 0, 0);
+      if (state.main_form != nullptr) ::PostMessageW(state.main_form, WM_CLOSE, 0, 0);
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
@@ -92,11 +92,11 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
     default:
       break;
   }
-  return ::DefWindowProcA(window, message, wparam, lparam);
+  return ::DefWindowProcW(window, message, wparam, lparam);
 }
 
 void Register(HINSTANCE instance) {
-  WNDCLASSEXA window_class{};
+  WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = &Procedure;
   window_class.hInstance = instance;
@@ -108,7 +108,7 @@ void Register(HINSTANCE instance) {
                    ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
   window_class.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   window_class.lpszClassName = kClassName;
-  ::RegisterClassExA(&window_class);
+  ::RegisterClassExW(&window_class);
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ void Register(HINSTANCE instance) {
 void SetApplicationTitle(std::string_view title) {
   State& state = Application();
   state.title = title;
-  if (state.window != nullptr) ::SetWindowTextA(state.window, state.title.c_str());
+  if (state.window != nullptr) ::SetWindowTextW(state.window, WideFromAnsi(state.title).c_str());
 }
 
 // Without size, at the screen's centre: a window the task bar lists but nobody
@@ -124,10 +124,10 @@ void SetApplicationTitle(std::string_view title) {
 HWND ApplicationWindow() {
   State& state = Application();
   if (state.window == nullptr) {
-    const HINSTANCE instance = ::GetModuleHandleA(nullptr);
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     Register(instance);
     state.window =
-        ::CreateWindowExA(0, kClassName, state.title.c_str(),
+        ::CreateWindowExW(0, kClassName, WideFromAnsi(state.title).c_str(),
                           WS_POPUP | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                           ::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2,
                           0, 0, nullptr, nullptr, instance, nullptr);

@@ -3,29 +3,36 @@
 // Implements: top-level windows of a window class per form class, at their
 // stored position and outer size, with the program's icon "MAINICON" (the
 // system's application icon without one); labels (STATIC, as wide as their
-// text), single-line edit boxes (EDIT) and push buttons (BUTTON) in the form's
-// font (CreateFontA, "MS Sans Serif" at its scaled height); Tab in the class
-// library's focus order (the controls' Z order), the first control of it
-// focused when the window is shown or active again; Enter on a focused button
-// and Esc through the dialog-message handling (Esc and Enter in the edit box
-// do nothing); an edit box selects its whole text when the
-// keyboard or the program gives it the focus; the message boxes through
-// MessageBoxA (types 0, 0x10 and 0x2010); the scaling of windows on screens of
-// another resolution (LOGPIXELSY, GetTextMetricsA); the close box and system
-// menu through WM_CLOSE; WM_QUERYENDSESSION answered yes and WM_ENDSESSION
-// ending the program with exit code 0; WM_WININICHANGE reading the locale's
-// formats again; the program file's name through GetModuleFileNameA (at most
-// 255 characters); the title's lower case through CharLowerBuffA; the
-// application's window, captioned with the title and owning every form, as
-// the program's task bar entry (minimise and restore act on the forms); a
-// form that cannot be made (no display under Wine) said on the standard error
-// and ending the program through the last resort with exit code 1.
+// text), single-line edit boxes (EDIT) and push buttons (BUTTON), in the
+// system's visual style where the program's manifest asks for Common Controls
+// 6 (the test program's does), in the form's font (CreateFontW, "MS Sans
+// Serif" at its scaled height, in the Western character set); every text to
+// and from the windows in UTF-16, converted from and to Windows-1252 whatever
+// the system's ANSI code page (win32_text.cpp); Tab in the class library's
+// focus order (the controls' Z order), the first control of it focused when
+// the window is shown or active again; Enter on a focused button and Esc
+// through the dialog-message handling (Esc and Enter in the edit box do
+// nothing); an edit box selects its whole text when the keyboard or the
+// program gives it the focus; the message boxes through MessageBoxW (types 0,
+// 0x10 and 0x2010); the scaling of windows on screens of another resolution
+// (LOGPIXELSY, GetTextMetricsW), once at start, as the program's manifest
+// makes it system DPI aware; the close box and system menu through WM_CLOSE;
+// WM_QUERYENDSESSION answered yes and WM_ENDSESSION ending the program with
+// exit code 0; WM_WININICHANGE reading the locale's formats again; the program
+// file's name through GetModuleFileNameW (at most 255 characters); the title's
+// lower case through CharLowerBuffW; the application's window, captioned with
+// the title and owning every form, as the program's task bar entry (minimise
+// and restore act on the forms); a form that cannot be made (no display under
+// Wine) said on the standard error and ending the program through the last
+// resort with exit code 1.
 //
-// Lacks: the default-button look of a focused button; underlined accelerator
-// handling beyond what the system controls do themselves; minimising from the
-// entry of a shell that minimises only the foreground window itself (Wine's:
-// there the form's minimise box and the entry's restore work); Wine's X11
-// driver still maps an X window of 1 x 1 pixels for the application's window.
+// Lacks: a change of resolution while the program runs (on a monitor of
+// another resolution the system stretches the window); the default-button
+// look of a focused button; underlined accelerator handling beyond what the
+// system controls do themselves; minimising from the entry of a shell that
+// minimises only the foreground window itself (Wine's: there the form's
+// minimise box and the entry's restore work); Wine's X11 driver still maps an
+// X window of 1 x 1 pixels for the application's window.
 //
 // Below: what the files of the back end share. Win32 types stay in this folder.
 #pragma once
@@ -43,6 +50,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "forms/toolkit.h"
@@ -52,6 +60,12 @@ class TFont;
 }
 
 namespace forms::win32 {
+
+// The class library's Windows-1252 text as UTF-16 for the W functions, and
+// back by the rule that the Linux build applies to typed text
+// (rtl::AnsiFromUtf8).
+std::wstring WideFromAnsi(std::string_view ansi);
+std::string AnsiFromWide(std::wstring_view wide);
 
 // The font for `font`, made once per distinct setting and kept while the
 // program runs (windows share it).
@@ -78,7 +92,7 @@ std::unique_ptr<FormPeer> CreateFormPeer(TForm& form);
 // then been handled.
 bool HandleDialogMessage(MSG& message);
 
-// MessageBoxA with the type of `kind`; while it is open the thread's other
+// MessageBoxW with the type of `kind`; while it is open the thread's other
 // top-level windows take no input.
 void ShowMessageBox(std::string_view caption, std::string_view text, MessageBoxKind kind);
 

@@ -1,5 +1,5 @@
-// Fonts of the Win32 back end: CreateFontA for a TFont, and its line height as
-// GetTextMetricsA measures it on the screen.
+// Fonts of the Win32 back end: CreateFontW for a TFont, and its line height as
+// GetTextMetricsW measures it on the screen.
 #include <map>
 #include <string>
 #include <tuple>
@@ -31,11 +31,14 @@ HFONT FontFor(const TFont& font) {
                     HasStyle(font, "fsStrikeOut")};
   auto found = fonts.find(key);
   if (found != fonts.end()) return found->second;
-  // A negative height is the character height, as the stored description has it.
-  const HFONT handle = ::CreateFontA(
+  // A negative height is the character height, as the stored description has
+  // it. The texts are Windows-1252, so the font's Western character set, not
+  // the one of the system's code page: under 1251 "MS Sans Serif" would be its
+  // Cyrillic face, which has no umlauts.
+  const HFONT handle = ::CreateFontW(
       font.Height(), 0, 0, 0, std::get<2>(key) ? FW_BOLD : FW_NORMAL, std::get<3>(key),
-      std::get<4>(key), std::get<5>(key), DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name().c_str());
+      std::get<4>(key), std::get<5>(key), ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, WideFromAnsi(font.Name()).c_str());
   fonts.emplace(key, handle);
   return handle;
 }
@@ -43,8 +46,8 @@ HFONT FontFor(const TFont& font) {
 int LineHeight(const TFont& font) {
   const HDC screen = ::GetDC(nullptr);
   const HGDIOBJ before = ::SelectObject(screen, FontFor(font));
-  TEXTMETRICA metrics{};
-  ::GetTextMetricsA(screen, &metrics);
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(screen, &metrics);
   ::SelectObject(screen, before);
   ::ReleaseDC(nullptr, screen);
   return metrics.tmHeight;

@@ -1,6 +1,8 @@
 // A window with its controls on Win32: a window class per form class (named
 // after it, "TForm1") and STATIC, EDIT and BUTTON child windows in the form's
-// font, in the class library's focus order.
+// font, in the class library's focus order. They are Unicode windows: their
+// texts pass as UTF-16 (WideFromAnsi, AnsiFromWide), and typed characters
+// reach them unchanged by the system's ANSI code page.
 #include <cstdio>
 #include <set>
 #include <string>
@@ -21,7 +23,7 @@ namespace {
 constexpr int kFirstControlId = 100;
 
 HINSTANCE Instance() {
-  return ::GetModuleHandleA(nullptr);
+  return ::GetModuleHandleW(nullptr);
 }
 
 // The windows of our forms, for the dialog-message handling.
@@ -33,20 +35,20 @@ std::set<HWND>& FormWindows() {
 class ChildPeer : public ControlPeer {
  public:
   ChildPeer(TControl& control, HWND window) : control_(control), window_(window) {
-    ::SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }
   ~ChildPeer() override {
     if (::IsWindow(window_)) ::DestroyWindow(window_);
   }
 
   std::string Text() const override {
-    std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(window_)) + 1, '\0');
-    const int length = ::GetWindowTextA(window_, text.data(), static_cast<int>(text.size()));
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window_)) + 1, L'\0');
+    const int length = ::GetWindowTextW(window_, text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-    return text;
+    return AnsiFromWide(text);
   }
   void SetText(std::string_view text) override {
-    ::SetWindowTextA(window_, std::string(text).c_str());
+    ::SetWindowTextW(window_, WideFromAnsi(text).c_str());
   }
   void SetBounds(int left, int top, int width, int height) override {
     ::MoveWindow(window_, left, top, width, height, TRUE);
@@ -55,7 +57,7 @@ class ChildPeer : public ControlPeer {
   TControl& Control() const { return control_; }
   HWND Window() const { return window_; }
   static ChildPeer* Of(HWND window) {
-    return reinterpret_cast<ChildPeer*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    return reinterpret_cast<ChildPeer*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   }
 
  protected:
@@ -72,10 +74,10 @@ class LabelPeer final : public ChildPeer {
     ChildPeer::SetText(text);
     const HDC context = ::GetDC(window_);
     const HGDIOBJ before = ::SelectObject(
-        context, reinterpret_cast<HGDIOBJ>(::SendMessageA(window_, WM_GETFONT, 0, 0)));
+        context, reinterpret_cast<HGDIOBJ>(::SendMessageW(window_, WM_GETFONT, 0, 0)));
     RECT bounds{0, 0, 0, 0};
-    const std::string caption(text);
-    ::DrawTextA(context, caption.c_str(), -1, &bounds, DT_CALCRECT | DT_SINGLELINE);
+    const std::wstring caption = WideFromAnsi(text);
+    ::DrawTextW(context, caption.c_str(), -1, &bounds, DT_CALCRECT | DT_SINGLELINE);
     ::SelectObject(context, before);
     ::ReleaseDC(window_, context);
     RECT now;
@@ -92,7 +94,7 @@ class LabelPeer final : public ChildPeer {
 class EditPeer final : public ChildPeer {
  public:
   EditPeer(TControl& control, HWND window) : ChildPeer(control, window) {
-    system_procedure_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+    system_procedure_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
         window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditPeer::Procedure)));
   }
 
@@ -107,9 +109,9 @@ class EditPeer final : public ChildPeer {
     auto* self = static_cast<EditPeer*>(Of(window));
     if (message == WM_LBUTTONDOWN) self->clicked_ = true;
     const LRESULT result =
-        ::CallWindowProcA(self->system_procedure_, window, message, wparam, lparam);
+        ::CallWindowProcW(self->system_procedure_, window, message, wparam, lparam);
     if (message == WM_SETFOCUS && !self->clicked_ && !self->keep_selection_) {
-      ::SendMessageA(window, EM_SETSEL, 0, -1);
+      ::SendMessageW(window, EM_SETSEL, 0, -1);
     }
     if (message == WM_LBUTTONDOWN) self->clicked_ = false;
     return result;
@@ -139,8 +141,8 @@ class EditPeer final : public ChildPeer {
 class Win32FormPeer final : public FormPeer {
  public:
   explicit Win32FormPeer(TForm& form) : form_(form) {
-    const std::string class_name = RegisterWindowClass();
-    window_ = ::CreateWindowExA(0, class_name.c_str(), form.Caption().c_str(),
+    const std::wstring class_name = RegisterWindowClass();
+    window_ = ::CreateWindowExW(0, class_name.c_str(), WideFromAnsi(form.Caption()).c_str(),
                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form.Left(), form.Top(),
                                 form.Width(), form.Height(), ApplicationWindow(), nullptr,
                                 Instance(), this);
@@ -150,39 +152,39 @@ class Win32FormPeer final : public FormPeer {
 
   ~Win32FormPeer() override {
     FormWindows().erase(window_);
-    ::SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+    ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     ::DestroyWindow(window_);
   }
 
   void SetCaption(std::string_view caption) override {
-    ::SetWindowTextA(window_, std::string(caption).c_str());
+    ::SetWindowTextW(window_, WideFromAnsi(caption).c_str());
   }
 
   std::unique_ptr<ControlPeer> CreateControl(TControl& control) override {
     const int id = kFirstControlId + next_id_++;
-    const char* system_class = "STATIC";
+    const wchar_t* system_class = L"STATIC";
     DWORD style = WS_CHILD | WS_VISIBLE;
     DWORD extended_style = 0;
     if (dynamic_cast<TEdit*>(&control) != nullptr) {
-      system_class = "EDIT";
+      system_class = L"EDIT";
       style |= WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
       extended_style = WS_EX_CLIENTEDGE;
     } else if (dynamic_cast<TButton*>(&control) != nullptr) {
-      system_class = "BUTTON";
+      system_class = L"BUTTON";
       style |= WS_TABSTOP | BS_PUSHBUTTON;
     } else {
       style |= SS_LEFT;
     }
     const HWND child =
-        ::CreateWindowExA(extended_style, system_class, "", style, control.Left(), control.Top(),
+        ::CreateWindowExW(extended_style, system_class, L"", style, control.Left(), control.Top(),
                           control.Width(), control.Height(), window_,
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
-    ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(form_.Font())), FALSE);
+    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(form_.Font())), FALSE);
 
     std::unique_ptr<ChildPeer> peer;
-    if (system_class == std::string_view("EDIT")) {
+    if (system_class == std::wstring_view(L"EDIT")) {
       peer = std::make_unique<EditPeer>(control, child);
-    } else if (system_class == std::string_view("BUTTON")) {
+    } else if (system_class == std::wstring_view(L"BUTTON")) {
       peer = std::make_unique<ChildPeer>(control, child);
     } else {
       peer = std::make_unique<LabelPeer>(control, child);
@@ -210,21 +212,21 @@ class Win32FormPeer final : public FormPeer {
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
-      const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-      ::SetWindowLongPtrA(window, GWLP_USERDATA,
+      const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+      ::SetWindowLongPtrW(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
-    auto* self = reinterpret_cast<Win32FormPeer*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self == nullptr) return ::DefWindowProcA(window, message, wparam, lparam);
+    auto* self = reinterpret_cast<Win32FormPeer*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) return ::DefWindowProcW(window, message, wparam, lparam);
     return self->Handle(window, message, wparam, lparam);
   }
 
  private:
-  std::string RegisterWindowClass() {
-    static std::set<std::string> registered;
-    std::string name(form_.Class().name);
+  std::wstring RegisterWindowClass() {
+    static std::set<std::wstring> registered;
+    const std::wstring name = WideFromAnsi(form_.Class().name);
     if (registered.insert(name).second) {
-      WNDCLASSEXA window_class{};
+      WNDCLASSEXW window_class{};
       window_class.cbSize = sizeof window_class;
       window_class.style = CS_DBLCLKS;
       window_class.lpfnWndProc = &Win32FormPeer::Procedure;
@@ -235,7 +237,7 @@ class Win32FormPeer final : public FormPeer {
       window_class.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
       window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
       window_class.lpszClassName = name.c_str();
-      ::RegisterClassExA(&window_class);
+      ::RegisterClassExW(&window_class);
     }
     return name;
   }
@@ -321,7 +323,7 @@ class Win32FormPeer final : public FormPeer {
       default:
         break;
     }
-    return ::DefWindowProcA(window, message, wparam, lparam);
+    return ::DefWindowProcW(window, message, wparam, lparam);
   }
 
   TForm& form_;
@@ -339,7 +341,7 @@ std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) {
 bool HandleDialogMessage(MSG& message) {
   if (message.hwnd == nullptr) return false;
   const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
-  return FormWindows().count(root) != 0 && ::IsDialogMessageA(root, &message);
+  return FormWindows().count(root) != 0 && ::IsDialogMessageW(root, &message);
 }
 
 }  // namespace forms::win32

@@ -7,6 +7,8 @@
 #include "forms/application.h"
 #include "forms/form.h"
 #include "win32_backend.h"
+// After windows.h, which it builds on.
+#include <commctrl.h>
 
 namespace forms {
 namespace win32 {
@@ -18,14 +20,24 @@ std::exception_ptr pending_exception;
 
 class Win32Toolkit final : public Toolkit {
  public:
+  // The buttons, edit boxes and labels of Common Controls 6, which the
+  // program's manifest asks for: registered before the first window needs
+  // them, as that library wants it.
+  Win32Toolkit() {
+    INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&classes);
+  }
+
   std::unique_ptr<FormPeer> CreateForm(TForm& form) override { return CreateFormPeer(form); }
 
   void RunMessageLoop() override {
     MSG message;
-    while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+    // The W functions, so that a typed character reaches the Unicode windows
+    // as it is, not through the system's ANSI code page.
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
       if (!HandleDialogMessage(message)) {
         ::TranslateMessage(&message);
-        ::DispatchMessageA(&message);
+        ::DispatchMessageW(&message);
       }
       if (pending_exception) std::rethrow_exception(std::exchange(pending_exception, nullptr));
     }
@@ -39,17 +51,20 @@ class Win32Toolkit final : public Toolkit {
     ShowMessageBox(caption, text, kind);
   }
 
-  // At most 255 characters, as the class library has always taken it.
+  // At most 255 characters, as the class library has always taken it; in
+  // Windows-1252 under every code page, as the title is.
   std::string ModuleFileName() override {
-    char path[256];
-    const DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof path);
-    return std::string(path, length < sizeof path ? length : sizeof path - 1);
+    wchar_t path[256];
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, 256);
+    return AnsiFromWide(std::wstring_view(path, length < 256 ? length : 255));
   }
 
+  // Windows-1252's lower case, which the system's ANSI code page would not
+  // give under another code page.
   std::string LowerCase(std::string_view text) const override {
-    std::string lower(text);
-    if (!lower.empty()) ::CharLowerBuffA(lower.data(), static_cast<DWORD>(lower.size()));
-    return lower;
+    std::wstring lower = WideFromAnsi(text);
+    if (!lower.empty()) ::CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+    return AnsiFromWide(lower);
   }
 
   int ScreenPixelsPerInch() override { return win32::ScreenPixelsPerInch(); }
