@@ -1,33 +1,44 @@
 // The FLTK 1.3 back end of the class library, for Linux and other X11 systems.
 //
-// Implements: top-level windows at their stored position and outer size (the
-// frame estimated as Windows' classic sizeable frame), with the program's
-// icon "MAINICON" (.ico bytes) and WM_CLASS named after the program file;
-// labels (Fl_Box, drawn from their left edge), single-line edit boxes
-// (Fl_Input) and push buttons (Fl_Button) with the window's font mapped to an
-// installed face at its pixel height (MS Sans Serif to Liberation Sans); Tab
-// in the class library's focus order, the first control of it focused at
-// the start; Esc leaves a window open; Enter in an edit box does nothing;
-// Space or Enter presses the focused button; an edit box selects its whole
-// text when the keyboard or the program gives it the focus; the simple
-// message box and the stop box (modal dialog boxes of the active window, the
-// last resort's of none, centred, word-wrapped at half the screen's width,
-// wide enough for their caption in a window manager's title bar); the scaling
-// of windows on desktops of another resolution (Xft.dpi); log-off and
-// shut-down as SIGTERM or SIGHUP, and the loss of the display, ending the
-// program with exit code 0; no display said on the standard error, with exit
-// code 1; the program file through /proc/self/exe, its directory ending at
-// "/" or "\"; the title's lower case as Windows makes it for its Western code
-// page (the class library's own table).
+// Implements:
+// - [x] top-level windows at their stored position and outer size, the frame
+//       estimated as Windows' classic sizeable frame
+// - [x] the program's icon "MAINICON" (.ico bytes), and WM_CLASS named after
+//       the program file
+// - [x] labels (Fl_Box, drawn from their left edge), single-line edit boxes
+//       (Fl_Input) and push buttons (Fl_Button)
+// - [x] the window's font mapped to an installed face at its pixel height
+//       (MS Sans Serif to Liberation Sans)
+// - [x] Tab in the class library's focus order, the first control of it
+//       focused at the start
+// - [x] Esc leaves a window open; Enter in an edit box does nothing; Space or
+//       Enter presses the focused button
+// - [x] an edit box selects its whole text when the keyboard or the program
+//       gives it the focus
+// - [x] the simple message box and the stop box: modal dialog boxes of the
+//       active window (the last resort's of none), centred, word-wrapped at
+//       half the screen's width, wide enough for their caption in a title bar
+// - [x] the scaling of windows on desktops of another resolution (Xft.dpi)
+// - [x] log-off and shut-down as SIGTERM or SIGHUP, and the loss of the
+//       display, ending the program with exit code 0
+// - [x] no display said on the standard error, with exit code 1
+// - [x] the program file through /proc/self/exe, its directory ending at "/"
+//       or "\"
+// - [x] the title's lower case as Windows makes it for its Western code page
+//       (the class library's own table)
 //
-// Lacks: underlined and struck-out fonts; a message box without a minimise
-// button under window managers that keep one on every window (openbox): there
-// a minimised box comes back at once with its owner; a system menu of its own
-// (the window manager's menu and boxes stand for it, message boxes included);
-// the real frame size (the window manager's decoration is not read back);
-// moving or resizing a shown window from code; colours other than black,
-// white and the button face for the system colours; picture entries of .ico
-// files stored as PNG.
+// Lacks:
+// - [ ] underlined and struck-out fonts
+// - [ ] a message box without a minimise button under window managers that
+//       keep one on every window (openbox): a minimised box comes back at once
+//       with its owner
+// - [ ] a system menu of its own (the window manager's menu and boxes stand
+//       for it, message boxes included)
+// - [ ] the real frame size (the window manager's decoration is not read back)
+// - [ ] moving or resizing a shown window from code
+// - [ ] colours other than black, white and the button face for the system
+//       colours
+// - [ ] picture entries of .ico files stored as PNG
 //
 // Below: what the files of the back end share. FLTK types stay in this folder.
 #pragma once

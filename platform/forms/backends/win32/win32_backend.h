@@ -1,38 +1,50 @@
 // The Win32 back end of the class library, for the 32-bit Windows program.
 //
-// Implements: top-level windows of a window class per form class, at their
-// stored position and outer size, with the program's icon "MAINICON" (the
-// system's application icon without one); labels (STATIC, as wide as their
-// text), single-line edit boxes (EDIT) and push buttons (BUTTON), in the
-// system's visual style where the program's manifest asks for Common Controls
-// 6 (the test program's does), in the form's font (CreateFontW, "MS Sans
-// Serif" at its scaled height, in the Western character set); every text to
-// and from the windows in UTF-16, converted from and to Windows-1252 whatever
-// the system's ANSI code page (win32_text.cpp); Tab in the class library's
-// focus order (the controls' Z order), the first control of it focused when
-// the window is shown or active again; Enter on a focused button and Esc
-// through the dialog-message handling (Esc and Enter in the edit box do
-// nothing); an edit box selects its whole text when the keyboard or the
-// program gives it the focus; the message boxes through MessageBoxW (types 0,
-// 0x10 and 0x2010); the scaling of windows on screens of another resolution
-// (LOGPIXELSY, GetTextMetricsW), once at start, as the program's manifest
-// makes it system DPI aware; the close box and system menu through WM_CLOSE;
-// WM_QUERYENDSESSION answered yes and WM_ENDSESSION ending the program with
-// exit code 0; WM_WININICHANGE reading the locale's formats again; the program
-// file's name through GetModuleFileNameW (at most 255 characters); the title's
-// lower case through CharLowerBuffW; the application's window, captioned with
-// the title and owning every form, as the program's task bar entry (minimise
-// and restore act on the forms); a form that cannot be made (no display under
-// Wine) said on the standard error and ending the program through the last
-// resort with exit code 1.
+// Implements:
+// - [x] top-level windows of a window class per form class, at their stored
+//       position and outer size
+// - [x] the program's icon "MAINICON" (the system's application icon without
+//       one)
+// - [x] labels (STATIC, as wide as their text), single-line edit boxes (EDIT)
+//       and push buttons (BUTTON), in the system's visual style where the
+//       program's manifest asks for Common Controls 6 (the test program's does)
+// - [x] the form's font: CreateFontW, "MS Sans Serif" at its scaled height, in
+//       the Western character set
+// - [x] every text to and from the windows in UTF-16, converted from and to
+//       Windows-1252 whatever the system's ANSI code page (win32_text.cpp)
+// - [x] Tab in the class library's focus order (the controls' Z order), the
+//       first control of it focused when the window is shown or active again
+// - [x] Enter on a focused button and Esc through the dialog-message handling;
+//       Esc and Enter in the edit box do nothing
+// - [x] an edit box selects its whole text when the keyboard or the program
+//       gives it the focus
+// - [x] the message boxes through MessageBoxW (types 0, 0x10 and 0x2010)
+// - [x] the scaling of windows on screens of another resolution (LOGPIXELSY,
+//       GetTextMetricsW), once at start, as the manifest makes the program
+//       system DPI aware
+// - [x] the close box and system menu through WM_CLOSE
+// - [x] WM_QUERYENDSESSION answered yes, WM_ENDSESSION ending the program with
+//       exit code 0
+// - [x] WM_WININICHANGE reading the locale's formats again
+// - [x] the program file's name through GetModuleFileNameW (at most 255
+//       characters), the title's lower case through CharLowerBuffW
+// - [x] the application's window, captioned with the title and owning every
+//       form, as the program's task bar entry (minimise and restore act on the
+//       forms)
+// - [x] a form that cannot be made (no display under Wine) said on the
+//       standard error, ending the program through the last resort with exit
+//       code 1
 //
-// Lacks: a change of resolution while the program runs (on a monitor of
-// another resolution the system stretches the window); the default-button
-// look of a focused button; underlined accelerator handling beyond what the
-// system controls do themselves; minimising from the entry of a shell that
-// minimises only the foreground window itself (Wine's: there the form's
-// minimise box and the entry's restore work); Wine's X11 driver still maps an
-// X window of 1 x 1 pixels for the application's window.
+// Lacks:
+// - [ ] a change of resolution while the program runs (on a monitor of another
+//       resolution the system stretches the window)
+// - [ ] the default-button look of a focused button
+// - [ ] accelerator handling beyond what the system controls do themselves
+// - [ ] minimising from the entry of a shell that minimises only the
+//       foreground window itself (Wine's: there the form's minimise box and
+//       the entry's restore work)
+// - [ ] an application's window without an X window: Wine's X11 driver still
+//       maps one of 1 x 1 pixels for it
 //
 // Below: what the files of the back end share. Win32 types stay in this folder.
 #pragma once
