@@ -22,10 +22,10 @@ constexpr int kUsage = 2;
 // when any failed.
 bool WriteEntries(EntryWriter& writer, StopRequests& stop, std::string_view ansi) {
   bool written = true;
-  for (const std::string& text : EntryTexts(ansi, writer.LineLength())) {
-    if (stop.Pending()) break;
+  const EntryTexts texts(ansi, writer.LineLength());
+  for (std::size_t i = 0; i < texts.Count() && !stop.Pending(); ++i) {
     stop.BeginEntry();
-    written = writer.Write(text) && written;
+    written = writer.Write(texts[i]) && written;
     stop.EndEntry();
   }
   return written;
@@ -43,7 +43,10 @@ int WriteWords(EntryWriter& writer, StopRequests& stop, const std::vector<std::s
 int WriteLinesOfInput(EntryWriter& writer, StopRequests& stop) {
   bool written = true;
   const LineSink sink = [&](std::string_view line) {
-    if (!IsBlank(line)) written = WriteEntries(writer, stop, AnsiFromInput(line)) && written;
+    if (IsBlank(line)) return !stop.Pending();
+    const bool ok = IsAscii(line) ? WriteEntries(writer, stop, line)
+                                  : WriteEntries(writer, stop, AnsiFromInput(line));
+    written = ok && written;
     return !stop.Pending();
   };
   LineAssembler lines;
