@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ struct FailureCase {
   const char* log;                     // the log file as shown, in the folder
   const char* what;                    // after the log file's name
 };
+
+// Shown by its name in the test list.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const FailureCase kFailures[] = {
     {"MissingFolder",

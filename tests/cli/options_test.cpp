@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct UsageErrorCase {
   std::vector<std::string> arguments;
   const char* message;  // after "protokoll: "
 };
+
+// Shown by its name in the test list.
+void PrintTo(const UsageErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // A value that the component would replace is refused with its rule.
 const UsageErrorCase kUsageErrors[] = {
@@ -101,6 +107,11 @@ struct AcceptedCase {
   const char* backup;                  // the backup afterwards, "" for none
   std::vector<std::string> entries;    // what the log holds afterwards
 };
+
+// Shown by its name in the test list.
+void PrintTo(const AcceptedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const AcceptedCase kAccepted[] = {
     {"Defaults", {"Eintrag"}, 0, "PROTOKOL.TXT", "", {"Eintrag"}},

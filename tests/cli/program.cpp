@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,6 +134,11 @@ void Program::Send(std::string_view bytes) {
     if (written <= 0) break;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+}
+
+std::size_t Program::Unread() const {
+  int unread = 0;  // a pipe tells at either end what lies in it
+  return ::ioctl(input_, FIONREAD, &unread) == 0 ? static_cast<std::size_t>(unread) : 0;
 }
 
 void Program::CloseInput() {

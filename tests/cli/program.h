@@ -43,6 +43,8 @@ class Program {
   ~Program();
 
   void Send(std::string_view bytes);
+  // How many of the bytes sent the program has not read yet.
+  std::size_t Unread() const;
   void CloseInput();
   void Signal(int signal_number);
   pid_t Pid() const { return pid_; }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct Writers {
   const char* name;
   bool keep_dropped_backups;
 };
+
+// Shown by its name in the test list.
+void PrintTo(const Writers& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SeveralWriters : public CliTest, public ::testing::WithParamInterface<Writers> {};
 

@@ -44,8 +44,9 @@ TEST_F(StandardInput, EachLineIsInTheLogBeforeTheNextIsSent) {
     ASSERT_TRUE(Eventually([&] { return EntriesIn(Log()) == expected; }))
         << "after " << step.sent << " the log holds " << ::testing::PrintToString(EntriesIn(Log()));
   }
-  // A line sent in two pieces is one entry, once its end has come.
+  // A line that comes in two pieces is one entry, once its end has come.
   program.Send("in zwei ");
+  ASSERT_TRUE(Eventually([&] { return program.Unread() == 0; }));
   program.Send("Teilen\n");
   expected.push_back("in zwei Teilen");
   ASSERT_TRUE(Eventually([&] { return EntriesIn(Log()) == expected; }));
