@@ -1,9 +1,9 @@
 # cpack packs what cmake --install installs. On Linux that is one .deb: the
-# program, the libraries with their headers, the CMake package files and
-# protokoll.pc (configure with -DCMAKE_INSTALL_PREFIX=/usr, so that the
-# libraries land in Debian's multiarch folder). On Windows it is a .zip with
-# protokolltest.exe and README.txt, the program alone: its window needs no
-# library and no header.
+# programs, the manual page of protokoll, the libraries with their headers, the
+# CMake package files and protokoll.pc (configure with
+# -DCMAKE_INSTALL_PREFIX=/usr, so that the libraries land in Debian's multiarch
+# folder). On Windows it is a .zip with protokolltest.exe, protokoll.exe and
+# README.txt, the programs alone: they need no library and no header.
 
 # A project that takes this one in as a subdirectory packs its own way.
 if(NOT PROTOKOLL_IS_TOP_LEVEL)
@@ -23,15 +23,27 @@ if(TARGET protokolltest)
   endif()
 endif()
 
+# protokoll, the command-line writer, beside it; on Linux with its manual page.
+if(TARGET protokoll_command)
+  if(WIN32)
+    install(TARGETS protokoll_command RUNTIME DESTINATION . COMPONENT program)
+  else()
+    install(TARGETS protokoll_command RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+    get_property(protokoll_manual GLOBAL PROPERTY PROTOKOLL_MANUAL)
+    install(FILES ${protokoll_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+  endif()
+endif()
+
 set(CPACK_PACKAGE_NAME protokoll)
 set(CPACK_PACKAGE_VENDOR "The Protokoll developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "log-file component TProtokoll and its test program")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "log-file component TProtokoll, its command and its test program")
 set(CPACK_PACKAGE_DESCRIPTION [=[
 TProtokoll writes one time-stamped entry into a plain text log file for
 every line of text it is given, and keeps one backup once the file has
 reached its size limit. The package holds the component's static libraries,
-headers, CMake package files and pkg-config file, and protokolltest, its
-German test program with one window.]=])
+headers, CMake package files and pkg-config file; protokoll, the command
+that writes entries from the shell, from arguments or line by line from
+standard input; and protokolltest, its German test program with one window.]=])
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

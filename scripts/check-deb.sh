@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Checks the .deb that `make package` built, as a user would meet it:
 #   check-deb.sh CMAKE PACKAGE_DIR WORK_DIR
-#   1. it holds the program, the libraries, the headers, the CMake package
-#      files, protokoll.pc and its copyright; a desktop entry names a program
-#      and an icon of the package;
+#   1. it holds the programs, the manual page of protokoll, the libraries, the
+#      headers, the CMake package files, protokoll.pc and its copyright; a
+#      desktop entry names a program and an icon of the package;
 #   2. lintian finds no error in it;
-#   3. its program, unpacked, starts and, with no display, says how to get one;
+#   3. its test program, unpacked, starts and, with no display, says how to
+#      get one; its command writes an entry;
 #   4. the consumer project builds against the unpacked tree with find_package
 #      and with pkg-config, and each build writes its entry.
 set -euo pipefail
@@ -35,6 +36,7 @@ step "contents of $(basename "$deb")"
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./||' >"$work/contents"
 for wanted in \
     usr/bin/protokolltest \
+    usr/bin/protokoll usr/share/man/man1/protokoll.1.gz \
     usr/include/protokoll/protokoll.h \
     "$libdir"/libprotokoll.a "$libdir"/libprotokoll_classes.a "$libdir"/libprotokoll_rtl.a \
     "$libdir"/cmake/Protokoll/ProtokollConfig.cmake \
@@ -66,6 +68,12 @@ status=0
 env -u DISPLAY "$root/usr/bin/protokolltest" 2>"$work/no-display.txt" || status=$?
 [ "$status" -ne 0 ] && grep -q xvfb-run "$work/no-display.txt" ||
   fail "without a display the program ended with $status and said: $(cat "$work/no-display.txt")"
+
+step "the unpacked command"
+"$root/usr/bin/protokoll" -d "$work" "Eintrag aus dem Paket" ||
+  fail "the command could not write its entry"
+grep -q " | Eintrag aus dem Paket"$'\r'"\$" "$work/PROTOKOL.TXT" ||
+  fail "the command's entry is not in $work/PROTOKOL.TXT"
 
 step "consumer with find_package"
 mkdir -p "$work/logs-find-package"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a build needs, when any is missing.
-#   scripts/install-deps.sh build     compiler and CMake
+#   scripts/install-deps.sh build     compiler, CMake and CLI11 (the command line's parser)
 #   scripts/install-deps.sh gui       FLTK and the fonts it draws with: what the program needs
 #   scripts/install-deps.sh test      GoogleTest, the German, US and Russian locales, Python,
 #                                     and the install and package checks
@@ -10,7 +10,8 @@
 #   scripts/install-deps.sh format    clang-format
 #   scripts/install-deps.sh fuzz      Clang with libFuzzer
 #   scripts/install-deps.sh package   dpkg-shlibdeps, which gives the .deb its dependencies
-#   scripts/install-deps.sh windows   the MinGW-w64 cross compiler and GoogleTest's sources
+#   scripts/install-deps.sh windows   the MinGW-w64 cross compiler, GoogleTest's sources and
+#                                     CLI11, whose header the cross build reads too
 #   scripts/install-deps.sh wine      Wine, with the i386 architecture that it needs
 # `make run` takes build and gui only; the other groups come with `make test`, `make bench`,
 # `make format`, `make fuzz`, `make package` and `make windows`.
@@ -19,7 +20,7 @@ set -euo pipefail
 packages=()
 for group in "$@"; do
   case "$group" in
-    build) packages+=(g++ cmake make) ;;
+    build) packages+=(g++ cmake make libcli11-dev) ;;
     gui) packages+=(libfltk1.3-dev libx11-dev fonts-dejavu-core fonts-liberation2) ;;
     # e2fsprogs: chattr, for the immutable log; desktop-file-utils: desktop-file-validate.
     test) packages+=(libgtest-dev libgmock-dev locales e2fsprogs python3 lintian pkgconf
@@ -29,7 +30,7 @@ for group in "$@"; do
     format) packages+=(clang-format) ;;
     fuzz) packages+=(clang libclang-rt-dev) ;;
     package) packages+=(dpkg-dev) ;;
-    windows) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest) ;;
+    windows) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest libcli11-dev) ;;
     # Wine's own fonts, and the X extensions its X11 driver draws and takes input with.
     wine) packages+=(wine wine32:i386 fonts-wine libxrender1:i386 libxrandr2:i386 libxi6:i386
                      libxcursor1:i386 libxfixes3:i386 libxinerama1:i386 libxcomposite1:i386) ;;

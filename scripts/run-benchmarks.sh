@@ -138,7 +138,18 @@ startup_section() {
     tee "$results_dir/startup.txt"
 }
 
-SECTIONS=(component_section concurrent_section startup_section)
+# ---------------------------------------------------------------------------
+# The command line: protokoll reading a pipe beside the component in process,
+# and protokoll TEXT from a shell loop beside a minimal program that appends
+# one line, on the disk of the build folder (bench/cli). BENCH_CLI_REPETITIONS
+# (default 15) pairs of each.
+cli_section() {
+  echo "== protokoll: from a pipe, and one call per entry =="
+  "$bin_dir/cli_bench" "$bin_dir/protokoll" "$bin_dir/append_line" "$build_dir/bench-scratch/cli" \
+    "${BENCH_CLI_REPETITIONS:-15}" | tee "$results_dir/cli.txt"
+}
+
+SECTIONS=(component_section concurrent_section startup_section cli_section)
 
 for section in "${SECTIONS[@]}"; do
   "$section"

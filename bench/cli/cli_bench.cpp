@@ -1,0 +1,184 @@
+// protokoll against what it stands on, each pair timed alternately in every
+// repetition so that a busy phase of the machine slows both alike; each
+// figure is the median over the repetitions.
+//   - from a pipe: ENTRIES lines into protokoll's standard input, beside the
+//     same entries through a TProtokoll in this process (the stdin ratio:
+//     the component's time over protokoll's, at best 1);
+//   - one call per entry: a shell loop calling protokoll TEXT CALLS times,
+//     beside one calling append_line (the start ratio: protokoll's time over
+//     append_line's).
+// Both write a log with the defaults (Count 32000) in a fresh folder.
+//
+//   cli_bench PROTOKOLL APPEND_LINE SCRATCH_DIR [REPETITIONS] [ENTRIES] [CALLS]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "protokoll/protokoll.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string EntryText(int number) {
+  return "Eintrag " + std::to_string(number) + " aus dem Vergleich der Schreiber";
+}
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+fs::path FreshFolder(const fs::path& path) {
+  fs::remove_all(path);
+  fs::create_directories(path);
+  return path;
+}
+
+// Starts `argv` with `feed` on its standard input (for input 0; else
+// /dev/null) and waits for its end; false unless it exits with 0.
+bool RunAndWait(std::vector<std::string> argv, int input, const std::string& feed) {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  int pipe_fds[2] = {-1, -1};
+  if (input >= 0) {
+    if (::pipe(pipe_fds) != 0) return false;
+    posix_spawn_file_actions_adddup2(&files, pipe_fds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&files, pipe_fds[1]);
+  } else {
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  }
+  std::vector<char*> args;
+  for (std::string& arg : argv) args.push_back(arg.data());
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  const int spawned = ::posix_spawn(&pid, args[0], &files, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (input >= 0) {
+    ::close(pipe_fds[0]);
+    const char* data = feed.data();
+    std::size_t left = feed.size();
+    while (spawned == 0 && left > 0) {
+      const ssize_t n = ::write(pipe_fds[1], data, left);
+      if (n <= 0) break;
+      data += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    ::close(pipe_fds[1]);
+  }
+  if (spawned != 0) return false;
+  int status = 0;
+  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Pair {
+  std::vector<double> first, second, ratio;  // seconds, and first/second
+  void Add(double a, double b) {
+    first.push_back(a);
+    second.push_back(b);
+    ratio.push_back(a / b);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr,
+                 "usage: %s PROTOKOLL APPEND_LINE SCRATCH_DIR [REPETITIONS] [ENTRIES] [CALLS]\n",
+                 argv[0]);
+    return 2;
+  }
+  const std::string program = argv[1];
+  const std::string minimal = argv[2];
+  const fs::path scratch = argv[3];
+  const int repetitions = argc > 4 ? std::atoi(argv[4]) : 15;
+  const int entries = argc > 5 ? std::atoi(argv[5]) : 20000;
+  const int calls = argc > 6 ? std::atoi(argv[6]) : 200;
+
+  std::string lines;
+  for (int i = 0; i < entries; ++i) lines += EntryText(i) + "\n";
+
+  // $1 the program, $2 the folder, $3 how many calls.
+  const std::string protokoll_loop =
+      "i=0; while [ $i -lt $3 ]; do \"$1\" -d \"$2\" \"Eintrag $i\" || exit 1; i=$((i+1)); done";
+  const std::string minimal_loop =
+      "i=0; while [ $i -lt $3 ]; do \"$1\" \"$2/MINIMAL.TXT\" \"Eintrag $i\" || exit 1;"
+      " i=$((i+1)); done";
+
+  Pair from_pipe;  // protokoll, then the component in process
+  Pair per_call;   // protokoll, then append_line
+  bool failed = false;
+  for (int r = 0; r < repetitions && !failed; ++r) {
+    const bool protokoll_first = r % 2 == 0;
+    double piped = 0, in_process = 0, called = 0, appended = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      if ((turn == 0) == protokoll_first) {
+        const fs::path folder = FreshFolder(scratch / "pipe");
+        const Clock::time_point start = Clock::now();
+        failed |= !RunAndWait({program, "-d", folder.string()}, 0, lines);
+        piped = SecondsSince(start);
+        const fs::path loop_folder = FreshFolder(scratch / "calls");
+        const Clock::time_point loop_start = Clock::now();
+        failed |= !RunAndWait({"/bin/sh", "-c", protokoll_loop, "sh", program, loop_folder.string(),
+                               std::to_string(calls)},
+                              -1, "");
+        called = SecondsSince(loop_start);
+      } else {
+        const fs::path folder = FreshFolder(scratch / "in-process");
+        const Clock::time_point start = Clock::now();
+        {
+          TProtokoll log(nullptr);
+          log.SetPath(folder.string());
+          log.SetOnError([&](std::int32_t) { failed = true; });
+          log.SetEnabled(true);
+          for (int i = 0; i < entries; ++i) log.SetText(EntryText(i));
+        }
+        in_process = SecondsSince(start);
+        const fs::path loop_folder = FreshFolder(scratch / "minimal");
+        const Clock::time_point loop_start = Clock::now();
+        failed |= !RunAndWait({"/bin/sh", "-c", minimal_loop, "sh", minimal, loop_folder.string(),
+                               std::to_string(calls)},
+                              -1, "");
+        appended = SecondsSince(loop_start);
+      }
+    }
+    from_pipe.Add(in_process, piped);
+    per_call.Add(called, appended);
+  }
+  fs::remove_all(scratch);
+  if (failed) {
+    std::fprintf(stderr, "cli_bench: an entry failed\n");
+    return 1;
+  }
+
+  std::printf("From a pipe, %d entries (medians of %d repetitions):\n", entries, repetitions);
+  std::printf("  protokoll            %8.1fk entries/s (%.2f us)\n",
+              entries / Median(from_pipe.second) / 1000, Median(from_pipe.second) / entries * 1e6);
+  std::printf("  component in process %8.1fk entries/s (%.2f us)\n",
+              entries / Median(from_pipe.first) / 1000, Median(from_pipe.first) / entries * 1e6);
+  std::printf("One call per entry from a shell loop, %d calls:\n", calls);
+  std::printf("  protokoll TEXT       %8.2f ms a call\n", Median(per_call.first) / calls * 1e3);
+  std::printf("  minimal program      %8.2f ms a call\n", Median(per_call.second) / calls * 1e3);
+  std::printf("cli stdin ratio (protokoll from a pipe/component in process): %.2f\n",
+              Median(from_pipe.ratio));
+  std::printf("cli start ratio (protokoll TEXT/minimal program): %.2f\n", Median(per_call.ratio));
+  return 0;
+}

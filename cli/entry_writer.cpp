@@ -1,0 +1,34 @@
+#include "entry_writer.h"
+
+#include "failure_messages.h"
+#include "rtl/exceptions.h"
+#include "system.h"
+
+namespace protokoll_cli {
+
+EntryWriter::EntryWriter(const Settings& settings) {
+  log_.SetPath(settings.directory);
+  log_.SetFilename(settings.filename);
+  log_.SetCount(settings.count);
+  log_.SetBackupsuffix(settings.suffix);
+  log_.SetLinelength(settings.line_length);
+  log_.SetOnError([this](std::int32_t code) { reported_ = code; });
+  log_.SetEnabled(true);
+  // The name the component opens: Path, a backslash, Filename.
+  shown_log_name_ = ShownFileName(log_.Path() + "\\" + log_.Filename());
+}
+
+bool EntryWriter::Write(std::string_view text) {
+  reported_ = -1;
+  try {
+    log_.SetText(text);
+  } catch (const rtl::EInOutError& error) {
+    WriteToStandardError(FailureLine(shown_log_name_, InOutErrorText(error.ErrorCode())));
+    return false;
+  }
+  if (reported_ < 0) return true;
+  WriteToStandardError(FailureLine(shown_log_name_, CodeText(reported_)));
+  return false;
+}
+
+}  // namespace protokoll_cli

@@ -1,0 +1,41 @@
+// The command line: the component's properties as options, with the
+// component's own defaults, and the entry's words.
+//
+//   protokoll [OPTION]... [TEXT]...
+//   -d, --directory=DIR   Path        -f, --file=NAME      Filename
+//   -c, --count=SIZE      Count       -s, --suffix=SUFFIX  Backupsuffix
+//   -l, --line-length=N   Linelength  -h, --help           --version
+//
+// A value that the component would replace by its rule (a name of 13
+// characters, a Count below 1024) is a usage error that says the rule: a
+// script should not write to a name it did not ask for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace protokoll_cli {
+
+struct Settings {
+  std::string directory;  // Path; "." unless given
+  std::string filename;
+  std::int32_t count = 0;
+  std::string suffix;
+  std::uint8_t line_length = 0;
+  std::vector<std::string> words;  // TEXT, as given
+
+  // Without TEXT, or with "-" alone, the entries come from standard input.
+  bool FromStandardInput() const { return words.empty() || (words.size() == 1 && words[0] == "-"); }
+};
+
+struct CommandLine {
+  enum class Outcome { kRun, kHelp, kVersion, kUsageError };
+  Outcome outcome = Outcome::kRun;
+  Settings settings;
+  std::string usage_error;  // "--count: the size limit must be ..."
+};
+
+CommandLine ReadCommandLine(int argc, const char* const* argv);
+
+}  // namespace protokoll_cli

@@ -1,0 +1,238 @@
+// The options: each property's rule, each usage error with its status and
+// message, the values at the rules' bounds with what they do, GNU's forms of
+// writing options, --help and --version.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli_test.h"
+#include "log_lines.h"
+
+namespace protokoll_cli_test {
+namespace {
+
+namespace fs = std::filesystem;
+using protokoll_test::ListDirectory;
+using protokoll_test::ReadBytes;
+using protokoll_test::WriteBytes;
+
+struct UsageErrorCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* message;  // after "protokoll: "
+};
+
+// Shown by its name in the test list.
+void PrintTo(const UsageErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// A value that the component would replace is refused with its rule.
+const UsageErrorCase kUsageErrors[] = {
+    {"CountBelow1024",
+     {"-c", "1023"},
+     "--count: the size limit must be from 1024 to 2147483647 bytes, not 1023"},
+    {"CountZero",
+     {"--count=0"},
+     "--count: the size limit must be from 1024 to 2147483647 bytes, not 0"},
+    {"CountNegative",
+     {"--count=-1"},
+     "--count: the size limit must be from 1024 to 2147483647 bytes, not -1"},
+    {"CountPastTheLargest",
+     {"-c", "2147483648"},
+     "--count: the size limit must be from 1024 to 2147483647 bytes, not 2147483648"},
+    {"CountOfGigabytes",
+     {"-c", "2G"},
+     "--count: the size limit must be from 1024 to 2147483647 bytes, not 2G"},
+    {"CountNotASize",
+     {"-c", "1.5K"},
+     "--count: 1.5K is not a size in bytes (such as 4096, 64K or 1M)"},
+    {"CountOfAnUnknownUnit",
+     {"-c", "64X"},
+     "--count: 64X is not a size in bytes (such as 4096, 64K or 1M)"},
+    {"FilenameOf13Characters",
+     {"-f", "ABCDEFGHI.TXT"},
+     "--file: the log file name must have 1 to 12 characters, not 13"},
+    {"FilenameEmpty", {"-f", ""}, "--file: the log file name must have 1 to 12 characters, not 0"},
+    {"SuffixOf4Characters",
+     {"-s", "BACK"},
+     "--suffix: the backup suffix must have 1 to 3 characters, not 4"},
+    {"SuffixEmpty", {"-s", ""}, "--suffix: the backup suffix must have 1 to 3 characters, not 0"},
+    {"LineLength19",
+     {"-l", "19"},
+     "--line-length: the line length must be from 20 to 255 characters, not 19"},
+    {"LineLength0",
+     {"--line-length=0"},
+     "--line-length: the line length must be from 20 to 255 characters, not 0"},
+    {"LineLength256",
+     {"-l", "256"},
+     "--line-length: the line length must be from 20 to 255 characters, not 256"},
+    {"LineLengthNotANumber", {"-l", "zwanzig"}, "--line-length: zwanzig is not a number"},
+    {"DirectoryEmpty",
+     {"-d", ""},
+     "--directory: the directory must not be empty, nor a backslash alone"},
+    {"DirectoryABackslashAlone",
+     {"-d", "\\"},
+     "--directory: the directory must not be empty, nor a backslash alone"},
+    {"UnknownOption", {"--verbose"}, "The following argument was not expected: --verbose"},
+    {"MissingValue", {"--count"}, "--count: 1 required INT missing"},
+    {"EmptyValue", {"--file="}, "--file: 1 required TEXT missing"},
+};
+
+class UsageErrors : public CliTest, public ::testing::WithParamInterface<UsageErrorCase> {};
+
+TEST_P(UsageErrors, EndWithStatus2TheRuleAndNoLog) {
+  // The folder first, so that each case's own -d comes last and counts.
+  const Ending ending = RunProgram(InFolder(GetParam().arguments));
+  EXPECT_TRUE(ending.exited);
+  EXPECT_EQ(ending.status, 2);
+  EXPECT_EQ(ending.errors, std::string("protokoll: ") + GetParam().message +
+                               "\nTry 'protokoll --help' for more information.\n");
+  EXPECT_EQ(ending.output, "");
+  EXPECT_EQ(ListDirectory(dir_.Path()), "") << "a usage error writes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, UsageErrors, ::testing::ValuesIn(kUsageErrors),
+                         [](const auto& info) { return info.param.name; });
+
+// A value at a rule's bound, or written the GNU way, is taken as it stands.
+struct AcceptedCase {
+  const char* name;
+  std::vector<std::string> arguments;  // after -d with the test's folder
+  std::size_t existing_log = 0;        // bytes of an earlier log, 0 for none
+  const char* log;                     // the file that takes the entry
+  const char* backup;                  // the backup afterwards, "" for none
+  std::vector<std::string> entries;    // what the log holds afterwards
+};
+
+// Shown by its name in the test list.
+void PrintTo(const AcceptedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const AcceptedCase kAccepted[] = {
+    {"Defaults", {"Eintrag"}, 0, "PROTOKOL.TXT", "", {"Eintrag"}},
+    {"Count1024Rotates", {"-c", "1024", "x"}, 1024, "PROTOKOL.TXT", "PROTOKOL.BAK", {"x"}},
+    {"Count64KIs65536Bytes", {"-c", "64K", "x"}, 65535, "PROTOKOL.TXT", "", {"x"}},
+    {"Count64KRotatesAt65536", {"--count=64K", "x"}, 65536, "PROTOKOL.TXT", "PROTOKOL.BAK", {"x"}},
+    {"Count1MIs1048576Bytes", {"-c1M", "x"}, 1048575, "PROTOKOL.TXT", "", {"x"}},
+    {"CountLargest", {"-c", "2147483647", "x"}, 40000, "PROTOKOL.TXT", "", {"x"}},
+    {"DefaultCountRotatesAt32000", {"x"}, 32000, "PROTOKOL.TXT", "PROTOKOL.BAK", {"x"}},
+    {"Filename12Characters", {"-f", "ABCDEFGH.LOG", "x"}, 0, "ABCDEFGH.LOG", "", {"x"}},
+    {"SuffixOfOneLetter",
+     {"-s", "B", "-c", "1024", "x"},
+     2000,
+     "PROTOKOL.TXT",
+     "PROTOKOL.B",
+     {"x"}},
+    {"SuffixKeepsItsCase",
+     {"--suffix=old", "-c", "1024", "x"},
+     2000,
+     "PROTOKOL.TXT",
+     "PROTOKOL.old",
+     {"x"}},
+    {"LineLength20SplitsLongerTexts",
+     {"-l", "20", "abcdefghijklmnopqrstuvwxy"},
+     0,
+     "PROTOKOL.TXT",
+     "",
+     {"abcdefghijklmnopqrst", "uvwxy"}},
+    {"LineLength255",
+     {"-l", "255", std::string(255, 'a')},
+     0,
+     "PROTOKOL.TXT",
+     "",
+     {std::string(255, 'a')}},
+    {"WordsJoinedBySingleSpaces",
+     {"eins", "zwei  drei", "vier"},
+     0,
+     "PROTOKOL.TXT",
+     "",
+     {"eins zwei  drei vier"}},
+    {"DoubleDashBeforeADashedText", {"--", "-x", "--y"}, 0, "PROTOKOL.TXT", "", {"-x --y"}},
+    {"OptionsAmongTheWords", {"eins", "-f", "B.TXT", "zwei"}, 0, "B.TXT", "", {"eins zwei"}},
+    {"TheLastOfARepeatedOptionCounts", {"-f", "A.TXT", "--file=B.TXT", "x"}, 0, "B.TXT", "", {"x"}},
+};
+
+class AcceptedValues : public CliTest, public ::testing::WithParamInterface<AcceptedCase> {};
+
+TEST_P(AcceptedValues, WriteWhereAndWhatTheyAskFor) {
+  const AcceptedCase& c = GetParam();
+  const std::string earlier =
+      c.existing_log > 0 ? std::string(c.existing_log - 2, 'a') + "\r\n" : "";
+  if (!earlier.empty()) WriteBytes(dir_ / "PROTOKOL.TXT", earlier);
+
+  const Ending ending = RunProgram(InFolder(c.arguments));
+
+  EXPECT_TRUE(ending.exited);
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(ending.errors, "");
+  EXPECT_EQ(EntriesIn(dir_ / c.log), c.entries);
+  if (*c.backup != '\0') {
+    EXPECT_EQ(ReadBytes(dir_ / c.backup), earlier);
+  } else if (!earlier.empty()) {
+    EXPECT_TRUE(ReadBytes(dir_ / c.log).starts_with(earlier)) << "appended to the earlier log";
+  }
+  std::vector<std::string> files{c.log};
+  if (*c.backup != '\0') files.push_back(c.backup);
+  if (!earlier.empty() && std::string(c.log) != "PROTOKOL.TXT") files.push_back("PROTOKOL.TXT");
+  std::sort(files.begin(), files.end());
+  std::string expected;
+  for (const std::string& file : files) expected += (expected.empty() ? "" : " ") + file;
+  EXPECT_EQ(ListDirectory(dir_.Path()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, AcceptedValues, ::testing::ValuesIn(kAccepted),
+                         [](const auto& info) { return info.param.name; });
+
+using Options = CliTest;
+
+TEST_F(Options, ATrailingBackslashOfTheDirectoryKeepsTheFolder) {
+  const Ending ending = RunProgram({"-d", dir_.Name() + "\\", "x"});
+  EXPECT_EQ(ending.status, 0) << ending.errors;
+  EXPECT_EQ(EntriesIn(Log()), std::vector<std::string>{"x"});
+}
+
+TEST_F(Options, WithoutADirectoryTheLogIsInTheCurrentFolder) {
+  protokoll_test::ScopedCurrentDir current(dir_.Path());
+  const Ending missing = RunProgram({"-f", "FEHLT\\X.TXT", "x"});
+  // The name shown is the one the component forms, as Linux spells it.
+  EXPECT_EQ(missing.errors,
+            "protokoll: ./FEHLT/X.TXT: code 1: the log file could not be created\n");
+
+  const Ending ending = RunProgram({"x"});
+  EXPECT_EQ(ending.status, 0) << ending.errors;
+  EXPECT_EQ(EntriesIn(Log()), std::vector<std::string>{"x"});
+}
+
+TEST_F(Options, HelpSaysHowLongLinesAndCharactersAreTreated) {
+  const Ending ending = RunProgram({"--help"});
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(ending.errors, "");
+  EXPECT_TRUE(ending.output.starts_with("Usage: protokoll [OPTION]... [TEXT]...\n"));
+  for (const char* line :
+       {"  -d, --directory=DIR ", "  -f, --file=NAME ", "  -c, --count=SIZE ",
+        "  -s, --suffix=SUFFIX ", "  -l, --line-length=N ", "  -h, --help ", "      --version "}) {
+    EXPECT_NE(ending.output.find(std::string("\n") + line), std::string::npos) << line;
+  }
+  EXPECT_NE(ending.output.find("it is written as several entries of that\nlength"),
+            std::string::npos);
+  EXPECT_NE(ending.output.find("\"Gr\xC3\xB6\xC3\x9F"
+                               "e\" becomes \"Gre\""),
+            std::string::npos)
+      << "the example in UTF-8, as the terminal shows it";
+  EXPECT_EQ(RunProgram({"-h"}).output, ending.output);
+  EXPECT_EQ(ListDirectory(dir_.Path()), "");
+}
+
+TEST_F(Options, VersionNamesTheProgramAndItsVersion) {
+  const Ending ending = RunProgram({"--version"});
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(ending.output, "protokoll " PROTOKOLL_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace protokoll_cli_test

@@ -1,0 +1,140 @@
+// protokoll.exe under Wine, started from this program as Windows starts a
+// console program: its arguments in the ANSI code page, lines on standard
+// input, and the exit status of a failed entry.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "log_lines.h"
+#include "temp_dir.h"
+
+namespace {
+
+using protokoll_test::ReadBytes;
+using Entries = std::vector<std::string>;
+
+struct Ending {
+  DWORD status = 0;
+  std::string errors;
+};
+
+std::string ProgramBesideThisOne() {
+  char buffer[MAX_PATH];
+  const DWORD length = ::GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+  const std::string path(buffer, length);
+  return path.substr(0, path.find_last_of('\\')) + "\\protokoll.exe";
+}
+
+// Starts protokoll.exe with `arguments` (a command line's rest, quoted as
+// needed), hands it `input` and closes it, and waits for its end.
+Ending RunProtokoll(const std::string& arguments, const std::string& input = {}) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE input_read = nullptr, input_write = nullptr, errors_read = nullptr, errors_write = nullptr;
+  if (!::CreatePipe(&input_read, &input_write, &inherit, 0) ||
+      !::CreatePipe(&errors_read, &errors_write, &inherit, 0)) {
+    throw std::runtime_error("no pipes for protokoll.exe");
+  }
+  ::SetHandleInformation(input_write, HANDLE_FLAG_INHERIT, 0);
+  ::SetHandleInformation(errors_read, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input_read;
+  startup.hStdOutput = errors_write;
+  startup.hStdError = errors_write;
+  std::string command = "\"" + ProgramBesideThisOne() + "\" " + arguments;
+  PROCESS_INFORMATION process{};
+  const bool started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process);
+  ::CloseHandle(input_read);
+  ::CloseHandle(errors_write);
+  if (!started) throw std::runtime_error("cannot start " + command);
+
+  DWORD written = 0;
+  if (!input.empty()) {
+    ::WriteFile(input_write, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+  }
+  ::CloseHandle(input_write);
+  Ending ending;
+  char buffer[4096];
+  DWORD got = 0;
+  while (::ReadFile(errors_read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    ending.errors.append(buffer, got);
+  }
+  ::CloseHandle(errors_read);
+  ::WaitForSingleObject(process.hProcess, 120000);
+  ::GetExitCodeProcess(process.hProcess, &ending.status);
+  ::CloseHandle(process.hProcess);
+  ::CloseHandle(process.hThread);
+  return ending;
+}
+
+Entries EntriesIn(const std::string& log) {
+  Entries entries;
+  const std::vector<std::string> lines = protokoll_test::SplitLines(ReadBytes(log));
+  for (std::size_t i = std::size(protokoll_test::kHeader) + 1; i < lines.size(); ++i) {
+    entries.emplace_back(
+        protokoll_test::EntryTextOf(lines[i]).value_or("not an entry: " + lines[i]));
+  }
+  return entries;
+}
+
+class ProtokollExe : public ::testing::Test {
+ protected:
+  std::string Folder() const { return "-d \"" + dir_.Name() + "\" "; }
+  std::string Log() const { return dir_.Name() + "\\PROTOKOL.TXT"; }
+
+  protokoll_test::TempDir dir_;
+};
+
+TEST_F(ProtokollExe, TakesItsWordsAsOneEntryInTheAnsiCodePage) {
+  // Windows-1252: o-umlaut and sharp s have no place in the log; 0x80, the
+  // euro sign, has.
+  const Ending ending = RunProtokoll(Folder() +
+                                     "-c 64K Eintrag \"mit  Leerzeichen\" Gr\xF6\xDF"
+                                     "e 5\x80");
+  EXPECT_EQ(ending.status, 0u);
+  EXPECT_EQ(ending.errors, "");
+  EXPECT_EQ(EntriesIn(Log()), Entries{"Eintrag mit  Leerzeichen Gre 5\x80"});
+}
+
+TEST_F(ProtokollExe, RefusesAValueTheComponentWouldReplaceWithStatus2) {
+  const Ending ending = RunProtokoll(Folder() + "--file=ABCDEFGHI.TXT x");
+  EXPECT_EQ(ending.status, 2u);
+  EXPECT_EQ(ending.errors,
+            "protokoll: --file: the log file name must have 1 to 12 characters, not 13\r\n"
+            "Try 'protokoll --help' for more information.\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "ABCDEFGHI.TXT"));
+}
+
+TEST_F(ProtokollExe, WritesEveryLineOfStandardInput) {
+  if (::GetConsoleCP() != 0) {
+    GTEST_SKIP() << "the lines are ANSI text, which a console would read in its code page "
+                 << ::GetConsoleCP();
+  }
+  // Without a console, as under Wine here, the input is in the ANSI code page.
+  const Ending ending = RunProtokoll(Folder(),
+                                     "eins\r\nzwei\n\n  \nGr\xF6\xDF"
+                                     "e 5\x80\ndrei");
+  EXPECT_EQ(ending.status, 0u);
+  EXPECT_EQ(ending.errors, "");
+  EXPECT_EQ(EntriesIn(Log()), (Entries{"eins", "zwei", "Gre 5\x80", "drei"}));
+}
+
+TEST_F(ProtokollExe, EndsWithStatus1AfterAFailedEntryAndSaysWhichAndWhy) {
+  const std::string missing = dir_.Name() + "\\fehlt";
+  const std::string message =
+      "protokoll: " + missing + "\\PROTOKOL.TXT: code 1: the log file could not be created\r\n";
+
+  const Ending words = RunProtokoll("-d \"" + missing + "\" Eintrag");
+  EXPECT_EQ(words.status, 1u);
+  EXPECT_EQ(words.errors, message);
+
+  const Ending lines = RunProtokoll("-d \"" + missing + "\"", "eins\nzwei\n");
+  EXPECT_EQ(lines.status, 1u);
+  EXPECT_EQ(lines.errors, message + message) << "reading goes on after a failed entry";
+}
+
+}  // namespace
