@@ -1,12 +1,11 @@
 // SIGTERM, SIGINT, SIGHUP and a closed pipe end the program between two
 // entries: at once while it waits for input, and after the entry in hand
 // while it writes one. It ends by the signal, as a shell expects.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -14,18 +13,14 @@
 
 #include "cli_test.h"
 #include "log_lines.h"
+#include "log_test.h"
+#include "rtl/file_system.h"
+#include "temp_dir.h"
 
 namespace protokoll_cli_test {
 namespace {
 
 using Entries = std::vector<std::string>;
-
-// Where the kernel has a process wait ("pipe_write", say); "" where it does
-// not tell.
-std::string WaitChannel(pid_t pid) {
-  std::string channel = protokoll_test::ReadBytes("/proc/" + std::to_string(pid) + "/wchan");
-  return channel == "0" ? "" : channel;
-}
 
 class StopSignals : public CliTest, public ::testing::WithParamInterface<int> {};
 
@@ -42,51 +37,31 @@ TEST_P(StopSignals, EndTheWaitForInputAtOnce) {
   EXPECT_EQ(EntriesIn(Log()), Entries{"vorher"});
 }
 
-// The log is a pipe of the test's (a FIFO) that it keeps full: the program's
-// entry waits in the middle of its write until the test takes bytes out.
+// The log is full and the test holds its lock: the program's entry waits for
+// the lock in the middle of its rotation until the test lets go.
 TEST_P(StopSignals, WaitForTheEntryInHandAndBeginNoOther) {
-  ASSERT_EQ(::mkfifo(Log().c_str(), 0644), 0);
-  const int fifo = ::open(Log().c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(fifo, 0);
-  std::string filled;
-  const std::string block(4096, 'f');
-  for (ssize_t n; (n = ::write(fifo, block.data(), block.size())) > 0;) filled.append(block, 0, n);
+  const std::string full = protokoll_test::ForeignContent(1100);
+  protokoll_test::WriteBytes(Log(), full);
+  rtl::FileHandle lock = rtl::kNoFile;
+  ASSERT_EQ(rtl::SystemFileSystem().Lock(dir_.Name() + "\\PROTOKOL.TXT", &lock), 0);
 
-  Program program(Command());
+  Program program(Command({"-c", "1024"}));
   program.Send("mittendrin\nnicht mehr\n");
-  bool told = false;
-  const bool writing = Eventually([&] {
-    const std::string channel = WaitChannel(program.Pid());
-    told = told || !channel.empty();
-    return channel.find("pipe_write") != std::string::npos;
-  });
-  if (!told) GTEST_SKIP() << "this kernel does not tell where a process waits (/proc/PID/wchan)";
-  ASSERT_TRUE(writing) << "the entry did not begin: " << WaitChannel(program.Pid());
+  // A writer that waits for the lock connects to its holder's socket.
+  pollfd waiter{static_cast<int>(lock), POLLIN, 0};
+  ASSERT_EQ(::poll(&waiter, 1, 1000), 1) << "the entry did not begin";
   program.Signal(GetParam());
   // Given time, a program that the signal ended at once would be gone.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(program.Running()) << "ended in the middle of an entry";
+  rtl::SystemFileSystem().Unlock(lock);
 
-  std::string taken;
-  char buffer[4096];
-  const auto take = [&] {
-    for (ssize_t n; (n = ::read(fifo, buffer, sizeof buffer)) > 0;) taken.append(buffer, n);
-  };
-  ASSERT_TRUE(Eventually([&] {
-    take();
-    return !program.Running();
-  }));
-  take();
-  ::close(fifo);
   const Ending ending = program.Wait();
   EXPECT_FALSE(ending.exited);
   EXPECT_EQ(ending.signal, GetParam());
   EXPECT_EQ(ending.errors, "");
-  ASSERT_TRUE(taken.starts_with(filled));
-  const std::vector<std::string> lines = protokoll_test::SplitLines(taken.substr(filled.size()));
-  ASSERT_EQ(lines.size(), 1u) << taken.substr(filled.size());
-  EXPECT_EQ(protokoll_test::EntryTextOf(lines[0]), "mittendrin");
-  EXPECT_TRUE(taken.ends_with("\r\n"));
+  EXPECT_EQ(protokoll_test::ReadBytes(dir_ / "PROTOKOL.BAK"), full);
+  EXPECT_EQ(EntriesIn(Log()), Entries{"mittendrin"}) << "an entry begun after the signal";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignals, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
