@@ -1,8 +1,8 @@
-# protokoll_settings: warnings (as errors when PROTOKOLL_WERROR is on) and the
-# sanitizers, for every target of this project. The flags are those GCC and
-# Clang share.
-add_library(protokoll_settings INTERFACE)
-target_compile_options(protokoll_settings INTERFACE
+# protokoll_compile_flags: the warnings (as errors when PROTOKOLL_WERROR is on)
+# and the sanitizers, for every target of this project. The flags are those GCC
+# and Clang share.
+add_library(protokoll_compile_flags INTERFACE)
+target_compile_options(protokoll_compile_flags INTERFACE
   $<BUILD_INTERFACE:-Wall -Wextra -Wpedantic $<$<BOOL:${PROTOKOLL_WERROR}>:-Werror>>)
 
 # PROTOKOLL_FUZZ (Clang): the sanitizers and libFuzzer's coverage
@@ -18,8 +18,8 @@ if(PROTOKOLL_SANITIZE OR PROTOKOLL_FUZZ)
   if(PROTOKOLL_FUZZ)
     set(coverage -fsanitize=fuzzer-no-link)
   endif()
-  target_compile_options(protokoll_settings INTERFACE
+  target_compile_options(protokoll_compile_flags INTERFACE
     $<BUILD_INTERFACE:-fsanitize=${sanitizers} ${coverage} -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer>)
-  target_link_options(protokoll_settings INTERFACE $<BUILD_INTERFACE:-fsanitize=${sanitizers}>)
+  target_link_options(protokoll_compile_flags INTERFACE $<BUILD_INTERFACE:-fsanitize=${sanitizers}>)
 endif()

@@ -40,7 +40,7 @@ TEST_P(StopSignals, EndTheWaitForInputAtOnce) {
 // The log is full and the test holds its lock: the program's entry waits for
 // the lock in the middle of its rotation until the test lets go.
 TEST_P(StopSignals, WaitForTheEntryInHandAndBeginNoOther) {
-  const std::string full = protokoll_test::ForeignContent(1100);
+  const std::string full = protokoll_test::AnotherProgramsLines(1100);
   protokoll_test::WriteBytes(Log(), full);
   rtl::FileHandle lock = rtl::kNoFile;
   ASSERT_EQ(rtl::SystemFileSystem().Lock(dir_.Name() + "\\PROTOKOL.TXT", &lock), 0);

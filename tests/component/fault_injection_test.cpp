@@ -158,7 +158,7 @@ class FaultInjection : public LogTest {
  protected:
   FaultInjection() { log_.SetCount(1024); }
 
-  std::string FormerLog() const { return ForeignContent(way_ == Way::kAppend ? 300 : 1100); }
+  std::string FormerLog() const { return AnotherProgramsLines(way_ == Way::kAppend ? 300 : 1100); }
 
   // Lays out the files the way starts from, with no fault set.
   void Arrange(Way way) {

@@ -122,7 +122,7 @@ TEST_F(SmallDisk, WithoutUnnamedFilesALogThatCannotTakeItsHeaderIsNotLeftBehindE
 
 TEST_F(SmallDisk, ARotationOnAFullDiskKeepsTheFormerLogAsTheBackup) {
   log_.SetCount(1024);
-  const std::string full = ForeignContent(1100);
+  const std::string full = AnotherProgramsLines(1100);
   WriteBytes(DiskLog(), full);
   FillUp(mount_point_ / "FUELLER");
 
@@ -150,7 +150,7 @@ class BackupOnAnotherDisk : public SmallDisk {
     WriteBytes(dir_ / "diskABC", full_);
   }
 
-  const std::string full_ = ForeignContent(1100);
+  const std::string full_ = AnotherProgramsLines(1100);
 };
 
 // A rename cannot take the log there, and a copy could not be made safe

@@ -148,7 +148,7 @@ class Holder {
 TEST_F(SharedFolder, ALockHeldByAnotherProgramPastTheBoundGivesCode6AndTheLogStays) {
   UseFolder(kEveryoneWrites);
   log_.SetCount(1024);
-  const std::string full = ForeignContent(1100);
+  const std::string full = AnotherProgramsLines(1100);
   WriteBytes(SharedLog(), full);
   const std::string name = log_.Path() + "\\" + log_.Filename();
   const Holder holder(
@@ -169,7 +169,7 @@ TEST_F(SharedFolder, FlocksThatAnotherUserHoldsOnEveryFileAndTheFolderStopNoRota
   if (const std::string reason = WhyNoOtherUser(); !reason.empty()) GTEST_SKIP() << reason;
   UseFolder(kEveryoneWrites);
   log_.SetCount(1024);
-  const std::string full = ForeignContent(1100);
+  const std::string full = AnotherProgramsLines(1100);
   WriteBytes(SharedLog(), full);
   WriteBytes(folder_ / "PROTOKOL.BAK", "alt");
   const fs::path folder = folder_.Path();
@@ -202,7 +202,7 @@ using LeftFiles = LogTest;
 
 TEST_F(LeftFiles, ThoseOfEndedWritersUnderANameOfTheirOwnGoAtTheNextRotation) {
   log_.SetCount(1024);
-  WriteBytes(LogPath(), ForeignContent(1100));
+  WriteBytes(LogPath(), AnotherProgramsLines(1100));
   const std::string ended = "PROTOKOL.TXT." + std::to_string(EndedProcess()) + "-1";
   const std::string living = "PROTOKOL.TXT." + std::to_string(::getppid()) + "-2";
   for (const std::string& leaf : {ended, living, std::string("PROTOKOL.TXT.alt")}) {

@@ -47,7 +47,7 @@ TEST_P(LogNames, TheLogAndItsBackupLandWhereTheNamesSay) {
   log_.SetText("neu");
   EXPECT_EQ(ReadBytes(dir_ / c.log), Joined(NewLogLines(kCreated, "neu")));
 
-  const std::string full = ForeignContent(1024);
+  const std::string full = AnotherProgramsLines(1024);
   WriteBytes(dir_ / c.log, full);
   log_.SetText("gedreht");
 
@@ -108,7 +108,7 @@ TEST_P(AliasNames, GiveCode4AndLeaveTheLog) {
   log_.SetFilename(c.filename);
   log_.SetBackupsuffix(c.suffix);
   log_.SetCount(1024);
-  const std::string full = ForeignContent(1100);
+  const std::string full = AnotherProgramsLines(1100);
   WriteBytes(dir_ / c.log, full);
   if (c.link) c.link(dir_ / c.log, dir_ / c.backup);
   const std::string before = ListDirectory(dir_.Path());

@@ -52,7 +52,7 @@ TEST_F(OpenFiles, NoneAfterAnEntryThatCreatesAppendsOrRotates) {
 TEST_F(OpenFiles, NoneWhileTheHandlerIsToldOfACode) {
   log_.SetCount(1024);
   log_.SetFilename("AB.BAK");  // the backup's name is the log's own: code 4
-  WriteBytes(LogPath(), ForeignContent(1500));
+  WriteBytes(LogPath(), AnotherProgramsLines(1500));
   std::vector<std::string> open_in_handler{"handler not called"};
   log_.SetOnError([&](std::int32_t) { open_in_handler = OpenFilesIn(dir_.Path()); });
 

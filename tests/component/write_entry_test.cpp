@@ -101,7 +101,7 @@ using Rotation = LogTest;
 
 TEST_F(Rotation, A1023ByteLogStillReceivesTheEntry) {
   log_.SetCount(1024);
-  const std::string before = ForeignContent(1023);
+  const std::string before = AnotherProgramsLines(1023);
   WriteBytes(LogPath(), before);
 
   log_.SetText("passt noch");
@@ -113,7 +113,7 @@ TEST_F(Rotation, A1023ByteLogStillReceivesTheEntry) {
 
 TEST_F(Rotation, A1024ByteLogBecomesTheBackupByteForByte) {
   log_.SetCount(1024);
-  const std::string before = ForeignContent(1024);
+  const std::string before = AnotherProgramsLines(1024);
   WriteBytes(LogPath(), before);
 
   log_.SetText("neue Datei");
@@ -139,7 +139,7 @@ TEST_F(Rotation, TheEntryThatReachesCountIsAppendedAndTheNextRotates) {
 
 TEST_F(Rotation, ASecondRotationReplacesTheFirstBackup) {
   log_.SetCount(1024);
-  WriteBytes(LogPath(), ForeignContent(2000));
+  WriteBytes(LogPath(), AnotherProgramsLines(2000));
   log_.SetText("erste Drehung");
   ASSERT_TRUE(AppendUntil(1024));
   const std::string second_full = ReadBytes(LogPath());
@@ -159,10 +159,10 @@ TEST_F(Rotation, BackupSuffixNamesCompareByteForByte) {
   // "ab.bak" and "ab.BAK" are two files on this system.
   log_.SetCount(1024);
   log_.SetFilename("ab.bak");
-  WriteBytes(LogPath(), ForeignContent(1024));
+  WriteBytes(LogPath(), AnotherProgramsLines(1024));
   log_.SetText("Eintrag");
   EXPECT_TRUE(codes_.empty());
-  EXPECT_EQ(ReadBytes(dir_ / "ab.BAK"), ForeignContent(1024));
+  EXPECT_EQ(ReadBytes(dir_ / "ab.BAK"), AnotherProgramsLines(1024));
   EXPECT_EQ(ReadBytes(dir_ / "ab.bak"), Joined(NewLogLines(kRotated, "Eintrag")));
 }
 #endif
@@ -170,7 +170,7 @@ TEST_F(Rotation, BackupSuffixNamesCompareByteForByte) {
 TEST_F(Rotation, ASuffixThatNamesTheLogItselfGivesCode4AndLeavesTheLog) {
   log_.SetCount(1024);
   log_.SetFilename("AB.BAK");  // the backup of dir\AB.BAK with "BAK" is dir\AB.BAK
-  const std::string before = ForeignContent(1500);
+  const std::string before = AnotherProgramsLines(1500);
   WriteBytes(LogPath(), before);
 
   log_.SetText("Eintrag");
@@ -188,7 +188,7 @@ TEST_F(Rotation, ASuffixThatNamesTheLogThroughTheDriveGivesCode4) {
   log_.SetCount(1024);
   log_.SetPath("C:");
   log_.SetFilename("BAK");
-  const std::string before = ForeignContent(1024);
+  const std::string before = AnotherProgramsLines(1024);
   WriteBytes(dir_ / "BAK", before);
 
   log_.SetText("Eintrag");
@@ -242,9 +242,9 @@ TEST_F(RealFailures, WithoutAHandlerEveryCodeIsSilent) {
   log_.SetPath(dir_.Name());
 
   log_.SetFilename("AB.BAK");
-  WriteBytes(LogPath(), ForeignContent(1024));
+  WriteBytes(LogPath(), AnotherProgramsLines(1024));
   EXPECT_NO_THROW(log_.SetText("eigener Name"));  // code 4
-  EXPECT_EQ(ReadBytes(LogPath()), ForeignContent(1024));
+  EXPECT_EQ(ReadBytes(LogPath()), AnotherProgramsLines(1024));
   EXPECT_EQ(log_.Text(), "eigener Name");
   EXPECT_EQ(ListDirectory(dir_.Path()), "AB.BAK");
 }
@@ -326,7 +326,7 @@ TEST_P(HandlerActions, TakeEffectAndLeaveNothingBehind) {
   if (situation == Situation::kOwnNameAsBackup) {
     log->SetCount(1024);
     log->SetFilename("AB.BAK");
-    WriteBytes(dir_ / "AB.BAK", ForeignContent(1100));
+    WriteBytes(dir_ / "AB.BAK", AnotherProgramsLines(1100));
   }
   std::vector<std::string> calls;
   const std::string good_path = (dir_ / "gut").string();

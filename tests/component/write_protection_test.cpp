@@ -109,7 +109,7 @@ TEST_P(WriteProtected, ALogGivesCode6AtEveryEntryAndStaysUnchanged) {
 
 TEST_P(WriteProtected, ABackupGivesCode3TwiceInARowAndTheLogStaysFull) {
   log_.SetCount(1024);
-  const std::string full = ForeignContent(1100);
+  const std::string full = AnotherProgramsLines(1100);
   WriteBytes(Log(), full);
   WriteBytes(Backup(), "alte Sicherung\r\n");
   // For nobody the log is writable but the directory, root's, is not: the

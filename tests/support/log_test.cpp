@@ -19,7 +19,7 @@ std::vector<std::string> NewLogLines(std::string_view fixed_entry, std::string_v
   return lines;
 }
 
-std::string ForeignContent(std::size_t size) {
+std::string AnotherProgramsLines(std::size_t size) {
   std::string bytes;
   while (bytes.size() < size)
     bytes += "Zeile eines anderen Programms " + std::to_string(bytes.size()) + "\r\n";

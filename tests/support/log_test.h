@@ -30,7 +30,7 @@ std::string EntryLine(std::string_view text, std::string_view date = kDate,
 // entry, the entry.
 std::vector<std::string> NewLogLines(std::string_view fixed_entry, std::string_view text);
 // Lines of some earlier program, `size` bytes in all.
-std::string ForeignContent(std::size_t size);
+std::string AnotherProgramsLines(std::size_t size);
 // True when `bytes` ends with an entry line carrying `text`.
 bool EndsWithEntry(std::string_view bytes, std::string_view text);
 

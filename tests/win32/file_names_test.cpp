@@ -46,30 +46,30 @@ class Rotation : public protokoll_test::LogTest {
 
 TEST_F(Rotation, ASuffixThatNamesTheLogItselfInOtherCaseGivesCode4AndKeepsTheLog) {
   log_.SetBackupsuffix("txt");  // PROTOKOL.txt is PROTOKOL.TXT to Windows
-  WriteBytes(LogPath().string(), protokoll_test::ForeignContent(1024));
+  WriteBytes(LogPath().string(), protokoll_test::AnotherProgramsLines(1024));
 
   EXPECT_EQ(Write("Eintrag"), Codes{4});
-  EXPECT_EQ(ReadBytes(LogPath().string()), protokoll_test::ForeignContent(1024));
+  EXPECT_EQ(ReadBytes(LogPath().string()), protokoll_test::AnotherProgramsLines(1024));
 }
 
 TEST_F(Rotation, ADirectoryInTheBackupsPlaceIsNotReplaced) {
   ASSERT_TRUE(::CreateDirectoryA(BackupPath().string().c_str(), nullptr));
-  WriteBytes(LogPath().string(), protokoll_test::ForeignContent(1024));
+  WriteBytes(LogPath().string(), protokoll_test::AnotherProgramsLines(1024));
 
   // The directory counts as no backup file, so nothing deletes it, and the
   // rename onto its name fails.
   EXPECT_EQ(Write("Eintrag"), Codes{4});
-  EXPECT_EQ(ReadBytes(LogPath().string()), protokoll_test::ForeignContent(1024));
+  EXPECT_EQ(ReadBytes(LogPath().string()), protokoll_test::AnotherProgramsLines(1024));
   EXPECT_EQ(::GetFileAttributesA(BackupPath().string().c_str()) & FILE_ATTRIBUTE_DIRECTORY,
             static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
 }
 
 TEST_F(Rotation, TurnsTheFullLogIntoTheBackupByteForByte) {
-  WriteBytes(LogPath().string(), protokoll_test::ForeignContent(1024));
+  WriteBytes(LogPath().string(), protokoll_test::AnotherProgramsLines(1024));
   WriteBytes(BackupPath().string(), "alte Sicherung\r\n");
 
   EXPECT_EQ(Write("nach der Rotation"), Codes{});
-  EXPECT_EQ(ReadBytes(BackupPath().string()), protokoll_test::ForeignContent(1024));
+  EXPECT_EQ(ReadBytes(BackupPath().string()), protokoll_test::AnotherProgramsLines(1024));
   const std::string fresh = ReadBytes(LogPath().string());
   EXPECT_TRUE(fresh.starts_with(TProtokoll::kCreditLine));
   EXPECT_TRUE(EndsWithEntry(fresh, "nach der Rotation"));

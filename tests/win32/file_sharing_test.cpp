@@ -69,13 +69,13 @@ TEST_F(LogReadByAnotherProgram, ThatSharesWritingTakesEntriesButKeepsAFullLogFro
     EXPECT_TRUE(EndsWithEntry(ReadBytes(LogPath().string()), "angehaengt"));
   }
 
-  WriteBytes(LogPath().string(), protokoll_test::ForeignContent(1024));
+  WriteBytes(LogPath().string(), protokoll_test::AnotherProgramsLines(1024));
   WriteBytes(BackupPath().string(), "alte Sicherung\r\n");
   FileHolder reader(LogPath().string(), FileHolder::Access::kRead, FileHolder::Share::kReadWrite);
   ASSERT_EQ(reader.Error(), 0u);
   // The rename needs the right to delete, which the reader did not share.
   EXPECT_EQ(Write("nicht rotiert"), Codes{4});
-  EXPECT_EQ(ReadBytes(LogPath().string()), protokoll_test::ForeignContent(1024));
+  EXPECT_EQ(ReadBytes(LogPath().string()), protokoll_test::AnotherProgramsLines(1024));
   EXPECT_FALSE(win32_test::IsFile(BackupPath().string()))
       << "the old backup goes before the rename";
 }

@@ -47,18 +47,18 @@ TEST_F(ReadOnly, LogGivesCode6AtEveryEntryAndStaysUnchanged) {
 }
 
 TEST_F(ReadOnly, BackupGivesCode3TwiceInARowAndBothFilesStay) {
-  WriteBytes(LogPath().string(), protokoll_test::ForeignContent(1024));
+  WriteBytes(LogPath().string(), protokoll_test::AnotherProgramsLines(1024));
   WriteBytes(BackupPath().string(), "alte Sicherung\r\n");
   SetReadOnly(BackupPath().string(), true);
 
   EXPECT_EQ(Write("erster Versuch"), Codes{3});
   EXPECT_EQ(Write("zweiter Versuch"), Codes{3});
-  EXPECT_EQ(ReadBytes(LogPath().string()), protokoll_test::ForeignContent(1024));
+  EXPECT_EQ(ReadBytes(LogPath().string()), protokoll_test::AnotherProgramsLines(1024));
   EXPECT_EQ(ReadBytes(BackupPath().string()), "alte Sicherung\r\n");
 
   SetReadOnly(BackupPath().string(), false);
   EXPECT_EQ(Write("danach"), Codes{});
-  EXPECT_EQ(ReadBytes(BackupPath().string()), protokoll_test::ForeignContent(1024));
+  EXPECT_EQ(ReadBytes(BackupPath().string()), protokoll_test::AnotherProgramsLines(1024));
 }
 
 }  // namespace

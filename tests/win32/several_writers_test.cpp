@@ -50,9 +50,9 @@ class SeveralWriters : public protokoll_test::LogTest {
   // without a code.
   static std::vector<std::vector<bool>> WriteInProcesses(const std::vector<std::string>& folders,
                                                          const std::filesystem::path& kept) {
-    std::vector<std::unique_ptr<win32_test::ProgramBeside>> writers;
+    std::vector<std::unique_ptr<win32_test::ChildProgram>> writers;
     for (std::size_t w = 0; w < folders.size(); ++w) {
-      writers.push_back(std::make_unique<win32_test::ProgramBeside>(
+      writers.push_back(std::make_unique<win32_test::ChildProgram>(
           "write_entries.exe", Quoted(folders[w]) + " " + std::to_string(w) + " " +
                                    std::to_string(kEntries) + " " + std::to_string(kCount) + " " +
                                    Quoted(kept.string())));
@@ -236,7 +236,7 @@ class LockOfTheLog : public protokoll_test::LogTest,
 };
 
 TEST_P(LockOfTheLog, HeldUnderTheNameAsMadeHoldsForThisSpellingAndGivesCode6WithinTheBound) {
-  const std::string full = protokoll_test::ForeignContent(1100);
+  const std::string full = protokoll_test::AnotherProgramsLines(1100);
   if (!SpellFullLog(full)) GTEST_SKIP() << "the system has no such spelling here";
   const win32_test::LockHolder holder(log_in_.Log(GetParam()));
   ASSERT_EQ(holder.Error(), 0u);
@@ -251,7 +251,7 @@ TEST_P(LockOfTheLog, HeldUnderTheNameAsMadeHoldsForThisSpellingAndGivesCode6With
 }
 
 TEST_P(LockOfTheLog, ReleasedWithinTheBoundLetsTheWaitingEntryRotate) {
-  const std::string full = protokoll_test::ForeignContent(1100);
+  const std::string full = protokoll_test::AnotherProgramsLines(1100);
   if (!SpellFullLog(full)) GTEST_SKIP() << "the system has no such spelling here";
   auto holder = std::make_unique<win32_test::LockHolder>(log_in_.Log(GetParam()));
   ASSERT_EQ(holder->Error(), 0u);
@@ -308,7 +308,7 @@ TEST_F(KilledWriter, BeforeItNamedTheNewLogLeavesNoFileAndTheNextEntryStartsAWho
 
 TEST_F(KilledWriter, HoldingTheLockLetsTheNextRotationThroughAndItsLockFileGoes) {
   log_.SetCount(kCount);
-  const std::string full = protokoll_test::ForeignContent(1100);
+  const std::string full = protokoll_test::AnotherProgramsLines(1100);
   WriteBytes(LogPath(), full);
   win32_test::LockHolder holder(LogPath().string());
   ASSERT_EQ(holder.Error(), 0u);

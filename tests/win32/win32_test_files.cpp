@@ -147,7 +147,7 @@ OtherDrive::~OtherDrive() {
   if (!defined_.empty()) ::DefineDosDeviceA(DDD_REMOVE_DEFINITION, defined_.c_str(), nullptr);
 }
 
-ProgramBeside::ProgramBeside(const std::string& program, const std::string& arguments) {
+ChildProgram::ChildProgram(const std::string& program, const std::string& arguments) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE write_end = nullptr;
   if (!::CreatePipe(&output_, &write_end, &inherit, 0)) {
@@ -165,7 +165,7 @@ ProgramBeside::ProgramBeside(const std::string& program, const std::string& argu
   if (!started) throw std::runtime_error("cannot start " + program + " " + arguments);
 }
 
-ProgramBeside::~ProgramBeside() {
+ChildProgram::~ChildProgram() {
   if (process_.hProcess != nullptr) {
     ::WaitForSingleObject(process_.hProcess, 120000);
     ::CloseHandle(process_.hProcess);
@@ -174,7 +174,7 @@ ProgramBeside::~ProgramBeside() {
   ::CloseHandle(output_);
 }
 
-std::string ProgramBeside::Output() {
+std::string ChildProgram::Output() {
   std::string output;
   char buffer[4096];
   DWORD got = 0;

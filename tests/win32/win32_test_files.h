@@ -78,15 +78,16 @@ class OtherDrive {
   std::string folder_;
 };
 
-// A program from beside the test program, started at once with `arguments`
-// and read when asked, so that several of them run together. Throws when it
+// A program that lies beside the test program (hold_file.exe, write_entries.exe
+// and the like), started at once with `arguments` as a child and read when
+// asked, so that several of them run together. Throws when it
 // cannot be started, does not end in time or ends with a code other than 0.
-class ProgramBeside {
+class ChildProgram {
  public:
-  ProgramBeside(const std::string& program, const std::string& arguments);
-  ProgramBeside(const ProgramBeside&) = delete;
-  ProgramBeside& operator=(const ProgramBeside&) = delete;
-  ~ProgramBeside();
+  ChildProgram(const std::string& program, const std::string& arguments);
+  ChildProgram(const ChildProgram&) = delete;
+  ChildProgram& operator=(const ChildProgram&) = delete;
+  ~ChildProgram();
 
   // Waits for the end (at most two minutes) and returns what it printed.
   std::string Output();
