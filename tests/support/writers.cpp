@@ -16,18 +16,20 @@ Told WriteAsWriter(const WriterLog& settings, int writer, int entries) {
   log.SetBackupsuffix(settings.backupsuffix);
   log.SetCount(settings.count);
   Told told;
-  log.SetOnError([&](std::int32_t code) {
-    told.codes += std::to_string(code) + " ";
+  int entry = 0;
+  const auto fail = [&](const std::string& what) {
+    told.codes += what + " ";
     ++told.failed;
-  });
+    told.failed_entries.push_back(entry);
+  };
+  log.SetOnError([&](std::int32_t code) { fail(std::to_string(code)); });
   log.SetEnabled(true);
-  for (int i = 0; i < entries; ++i) {
+  for (; entry < entries; ++entry) {
     const Clock::time_point start = Clock::now();
     try {
-      log.SetText(WriterEntry(writer, i));
+      log.SetText(WriterEntry(writer, entry));
     } catch (const rtl::EInOutError& error) {
-      told.codes += "E" + std::to_string(error.ErrorCode()) + " ";
-      ++told.failed;
+      fail("E" + std::to_string(error.ErrorCode()));
     }
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (ms > told.slowest_ms) told.slowest_ms = ms;

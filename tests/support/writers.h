@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace protokoll_test {
 
@@ -23,6 +24,7 @@ struct WriterLog {
 struct Told {
   std::string codes;  // each code reported, and "E<code>" for each EInOutError, with a space
   int failed = 0;     // entries with a code or an exception
+  std::vector<int> failed_entries;  // their numbers, in order
   double slowest_ms = 0;
 };
 

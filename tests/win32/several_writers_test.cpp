@@ -21,6 +21,7 @@
 #include "log_test.h"
 #include "rtl/file_system.h"
 #include "win32_test_files.h"
+#include "writers.h"
 
 namespace {
 
@@ -74,14 +75,8 @@ class SeveralWriters : public protokoll_test::LogTest {
                                  const std::filesystem::path& kept = {},
                                  const std::filesystem::path& folder = {}) const {
     const std::filesystem::path in = folder.empty() ? dir_.Path() : folder;
-    LogCensus census;
-    if (!kept.empty()) {
-      for (const auto& file : std::filesystem::directory_iterator(kept)) {
-        census.Read(file.path(), kCount, LogCensus::File::kBackup);
-      }
-    }
-    census.Read(in / "PROTOKOL.BAK", kCount, LogCensus::File::kBackup);
-    census.Read(in / "PROTOKOL.TXT", kCount, LogCensus::File::kLog);
+    const LogCensus census =
+        protokoll_test::CensusOf(in / "PROTOKOL.TXT", in / "PROTOKOL.BAK", kCount, kept);
     EXPECT_EQ(census.Faults(), std::vector<std::string>{});
     EXPECT_EQ(census.Duplicates(), 0);
     for (std::size_t w = 0; w < written.size(); ++w) {
@@ -104,17 +99,10 @@ TEST_F(SeveralWriters, ThreadsKeepEveryEntryTheyWereNotToldOfAndOnlyFullBackups)
   std::vector<std::thread> threads;
   for (int w = 0; w < kWriters; ++w) {
     threads.emplace_back([&, w] {
-      TProtokoll own(nullptr);
-      own.SetPath(dir_.Name());
-      own.SetCount(kCount);
-      bool told = false;
-      own.SetOnError([&](std::int32_t) { told = true; });
-      own.SetEnabled(true);
-      for (int i = 0; i < kEntries; ++i) {
-        told = false;
-        own.SetText(WriterEntry(w, i));
-        written[w][i] = !told;
-      }
+      written[w].assign(kEntries, true);
+      const protokoll_test::Told told =
+          protokoll_test::WriteAsWriter({dir_.Name(), kCount}, w, kEntries);
+      for (const int entry : told.failed_entries) written[w][entry] = false;
     });
   }
   for (std::thread& thread : threads) thread.join();
