@@ -20,6 +20,9 @@ if(TARGET protokolltest)
     install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . COMPONENT program)
   else()
     install(TARGETS protokolltest RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+    get_property(protokolltest_manual GLOBAL PROPERTY PROTOKOLLTEST_MANUAL)
+    install(FILES ${protokolltest_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+            COMPONENT program)
   endif()
 endif()
 

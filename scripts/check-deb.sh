@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Checks the .deb that `make package` built, as a user would meet it:
 #   check-deb.sh CMAKE PACKAGE_DIR WORK_DIR
-#   1. it holds the programs, the manual page of protokoll, the libraries, the
+#   1. it holds the programs and their manual pages, the libraries, the
 #      headers, the CMake package files, protokoll.pc and its copyright; a
 #      desktop entry names a program and an icon of the package;
-#   2. lintian finds no error in it;
+#   2. its manual pages format without a warning, and lintian finds no error in it;
 #   3. its test program, unpacked, starts and, with no display, says how to
 #      get one; its command writes an entry;
 #   4. the consumer project builds against the unpacked tree with find_package
@@ -36,7 +36,7 @@ step "contents of $(basename "$deb")"
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./||' >"$work/contents"
 for wanted in \
     usr/bin/protokolltest \
-    usr/bin/protokoll usr/share/man/man1/protokoll.1.gz \
+    usr/bin/protokoll usr/share/man/man1/protokoll.1.gz usr/share/man/man1/protokolltest.1.gz \
     usr/include/protokoll/protokoll.h \
     "$libdir"/libprotokoll.a "$libdir"/libprotokoll_classes.a "$libdir"/libprotokoll_rtl.a \
     "$libdir"/cmake/Protokoll/ProtokollConfig.cmake \
@@ -58,6 +58,12 @@ for entry in "$root"/usr/share/applications/*.desktop; do
   [ -z "$icon" ] || [ -n "$(find "$root/usr/share/icons" "$root/usr/share/pixmaps" \
                            -name "$(basename "$icon")*" 2>/dev/null)" ] ||
     fail "$(basename "$entry") shows the icon '$icon', which the package does not hold"
+done
+
+step "manual pages"
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+  warnings=$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$(basename "$page") has warnings: $warnings"
 done
 
 step "lintian"

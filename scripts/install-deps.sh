@@ -22,8 +22,9 @@ for group in "$@"; do
   case "$group" in
     build) packages+=(g++ cmake make libcli11-dev) ;;
     gui) packages+=(libfltk1.3-dev libx11-dev fonts-dejavu-core fonts-liberation2) ;;
-    # e2fsprogs: chattr, for the immutable log; desktop-file-utils: desktop-file-validate.
-    test) packages+=(libgtest-dev libgmock-dev locales e2fsprogs python3 lintian pkgconf
+    # e2fsprogs: chattr, for the immutable log; desktop-file-utils: desktop-file-validate;
+    # man-db: man --warnings, for the manual pages.
+    test) packages+=(libgtest-dev libgmock-dev locales e2fsprogs python3 lintian pkgconf man-db
                      desktop-file-utils) ;;
     display) packages+=(xvfb xauth xdotool x11-utils openbox imagemagick) ;;
     bench) packages+=(libbenchmark-dev) ;;
@@ -48,15 +49,38 @@ for package in "${packages[@]}"; do
   [ "$status" = "install ok installed" ] || missing+=("$package")
 done
 
+# apt's own lines, a few of them: what it will fetch and take on disk, errors
+# and warnings, and of its fetching, unpacking and setting up one line every
+# five seconds at most, so that a long installation is never silent.
+show_progress() {
+  local last=-5 line
+  while IFS= read -r line; do
+    case "$line" in
+      # Configuration waits until the packages are in; nothing to act on.
+      *"delaying package configuration"*) ;;
+      E:* | W:* | *rror* | "Need to get"* | "After this operation"*) echo "  $line" ;;
+      Get:* | Unpacking* | "Setting up"*)
+        if ((SECONDS - last >= 5)); then
+          echo "  $line"
+          last=$SECONDS
+        fi
+        ;;
+    esac
+  done
+}
+
 if [ "${#missing[@]}" -gt 0 ]; then
-  echo "install-deps: installing ${missing[*]}"
+  echo "install-deps: installing ${#missing[@]} packages for the groups $* (and what they need):"
+  echo "  ${missing[*]}"
   if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
      ! dpkg --print-foreign-architectures | grep -qx i386; then
     sudo_if_needed dpkg --add-architecture i386
   fi
+  echo "install-deps: reading the package lists"
   sudo_if_needed apt-get update -qq
-  sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
-    "${missing[@]}" >/dev/null
+  sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o Dpkg::Use-Pty=0 \
+    "${missing[@]}" 2>&1 | show_progress
+  echo "install-deps: done"
 fi
 
 # The locale tests need the German and the US locale; the Windows program's
