@@ -63,8 +63,8 @@ void OpenDisplay() {
                                     ? std::string("no display (DISPLAY is not set)")
                                     : "cannot open the display " + std::string(wanted);
     std::fprintf(stderr,
-                 "%s: %s; start it in a desktop session, or without one under xvfb-run: "
-                 "xvfb-run %s\n",
+                 "%s: %s; start it in a desktop session, or without one under Xvfb: "
+                 "sudo apt-get install xvfb, then xvfb-run %s\n",
                  name.c_str(), problem.c_str(), path.c_str());
     std::exit(1);
   }
