@@ -1,7 +1,7 @@
 #include "entry_writer.h"
 
 #include "failure_messages.h"
-#include "rtl/exceptions.h"
+#include "protokoll/rtl/exceptions.h"
 #include "system.h"
 
 namespace protokoll_cli {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "classes/description_reader.h"
 #include "fuzz_check.h"
+#include "protokoll/classes/description_reader.h"
 #include "test_classes.h"
 
 namespace {

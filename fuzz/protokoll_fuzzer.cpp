@@ -25,7 +25,7 @@
 #include "log_script.h"
 #include "protokoll/log_file_names.h"
 #include "protokoll/protokoll.h"
-#include "rtl/exceptions.h"
+#include "protokoll/rtl/exceptions.h"
 #include "temp_dir.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "classes/published.h"
 #include "forms/dialogs.h"
+#include "protokoll/classes/published.h"
 
 TForm1* Form1 = nullptr;
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "classes/component.h"
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "protokoll/classes/component.h"
 #include "protokoll/protokoll.h"
 
 class TForm1 : public forms::TForm {

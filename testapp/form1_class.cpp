@@ -2,8 +2,8 @@
 // handlers, in declaration order, by which its stored description binds them.
 #include <array>
 
-#include "classes/published_helpers.h"
 #include "form1.h"
+#include "protokoll/classes/published_helpers.h"
 
 namespace {
 using F = TForm1;

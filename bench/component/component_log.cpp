@@ -1,6 +1,6 @@
 #include "component_log.h"
 
-#include "rtl/exceptions.h"
+#include "protokoll/rtl/exceptions.h"
 
 namespace protokoll_bench {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "benchmarks.h"
-#include "rtl/format_settings.h"
+#include "protokoll/rtl/format_settings.h"
 #include "scratch_dirs.h"
 #include "test_clock.h"
 

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "rtl/text.h"
+#include "protokoll/rtl/text.h"
 #include "system.h"
 
 namespace protokoll_cli {

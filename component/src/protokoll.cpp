@@ -5,11 +5,11 @@
 #include <string>
 
 #include "protokoll/log_file_names.h"
-#include "rtl/clock.h"
-#include "rtl/exceptions.h"
-#include "rtl/file_io.h"
-#include "rtl/format_settings.h"
-#include "rtl/version.h"
+#include "protokoll/rtl/clock.h"
+#include "protokoll/rtl/exceptions.h"
+#include "protokoll/rtl/file_io.h"
+#include "protokoll/rtl/format_settings.h"
+#include "protokoll/rtl/version.h"
 
 namespace {
 

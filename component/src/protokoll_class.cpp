@@ -2,7 +2,7 @@
 // order, which is also the order in which a stored description holds them.
 #include <array>
 
-#include "classes/published_helpers.h"
+#include "protokoll/classes/published_helpers.h"
 #include "protokoll/protokoll.h"
 
 namespace {

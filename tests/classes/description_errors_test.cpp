@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "classes/description_reader.h"
+#include "protokoll/classes/description_reader.h"
 #include "test_classes.h"
 
 namespace {

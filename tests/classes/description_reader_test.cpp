@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "classes/description_reader.h"
+#include "protokoll/classes/description_reader.h"
 #include "test_classes.h"
 
 namespace {

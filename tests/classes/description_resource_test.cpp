@@ -2,8 +2,8 @@
 // capitals; the class name as written when there is none.
 #include <gtest/gtest.h>
 
-#include "classes/description_reader.h"
-#include "rtl/resources.h"
+#include "protokoll/classes/description_reader.h"
+#include "protokoll/rtl/resources.h"
 #include "test_classes.h"
 
 namespace {

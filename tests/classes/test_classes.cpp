@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "classes/published_helpers.h"
+#include "protokoll/classes/published_helpers.h"
 
 namespace classes_test {
 

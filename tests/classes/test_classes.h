@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "classes/component.h"
-#include "classes/method.h"
-#include "classes/published.h"
+#include "protokoll/classes/component.h"
+#include "protokoll/classes/method.h"
+#include "protokoll/classes/published.h"
 
 namespace classes_test {
 

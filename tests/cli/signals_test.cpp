@@ -14,7 +14,7 @@
 #include "cli_test.h"
 #include "log_lines.h"
 #include "log_test.h"
-#include "rtl/file_system.h"
+#include "protokoll/rtl/file_system.h"
 #include "temp_dir.h"
 
 namespace protokoll_cli_test {

@@ -15,7 +15,7 @@
 #include "fault_file_system.h"
 #include "log_test.h"
 #include "protokoll/protokoll.h"
-#include "rtl/exceptions.h"
+#include "protokoll/rtl/exceptions.h"
 #include "temp_dir.h"
 
 namespace protokoll_test {

@@ -13,7 +13,7 @@
 #include "child_process.h"
 #include "log_test.h"
 #include "protokoll/protokoll.h"
-#include "rtl/exceptions.h"
+#include "protokoll/rtl/exceptions.h"
 #include "small_tmpfs.h"
 #include "temp_dir.h"
 #include "unnamed_files.h"

@@ -19,7 +19,7 @@
 #include "child_process.h"
 #include "log_test.h"
 #include "protokoll/protokoll.h"
-#include "rtl/file_system.h"
+#include "protokoll/rtl/file_system.h"
 #include "temp_dir.h"
 
 namespace protokoll_test {

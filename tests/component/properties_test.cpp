@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string>
 
-#include "classes/component.h"
 #include "fault_file_system.h"
 #include "log_test.h"
+#include "protokoll/classes/component.h"
 #include "protokoll/protokoll.h"
 #include "temp_dir.h"
 #include "test_clock.h"

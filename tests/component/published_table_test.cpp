@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "classes/published.h"
 #include "log_test.h"
+#include "protokoll/classes/published.h"
 #include "protokoll/protokoll.h"
 
 namespace protokoll_test {

@@ -2,10 +2,10 @@
 // the stored description and the creation event.
 #include <gtest/gtest.h>
 
-#include "classes/description_reader.h"
 #include "forms/application.h"
+#include "protokoll/classes/description_reader.h"
+#include "protokoll/rtl/exceptions.h"
 #include "recording_toolkit.h"
-#include "rtl/exceptions.h"
 #include "test_forms.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "forms/application.h"
+#include "protokoll/rtl/exceptions.h"
 #include "recording_toolkit.h"
-#include "rtl/exceptions.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "classes/component.h"
 #include "forms/application.h"
+#include "protokoll/classes/component.h"
+#include "protokoll/rtl/exceptions.h"
 #include "recording_toolkit.h"
-#include "rtl/exceptions.h"
 #include "test_forms.h"
 
 namespace {

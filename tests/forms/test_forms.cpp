@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "classes/published_helpers.h"
-#include "rtl/resources.h"
+#include "protokoll/classes/published_helpers.h"
+#include "protokoll/rtl/resources.h"
 
 namespace forms_test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "rtl/format_settings.h"
+#include "protokoll/rtl/format_settings.h"
 
 namespace {
 

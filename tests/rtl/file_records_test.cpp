@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "fault_file_system.h"
-#include "rtl/exceptions.h"
-#include "rtl/file_io.h"
+#include "protokoll/rtl/exceptions.h"
+#include "protokoll/rtl/file_io.h"
 #include "temp_dir.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "rtl/exceptions.h"
+#include "protokoll/rtl/exceptions.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "rtl/exceptions.h"
-#include "rtl/file_io.h"
+#include "protokoll/rtl/exceptions.h"
+#include "protokoll/rtl/file_io.h"
 #include "temp_dir.h"
 
 namespace {

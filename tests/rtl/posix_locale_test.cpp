@@ -6,7 +6,7 @@
 #include <string>
 
 #include "posix_backend.h"
-#include "rtl/format_settings.h"
+#include "protokoll/rtl/format_settings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "rtl/version.h"
+#include "protokoll/rtl/version.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "rtl/resources.h"
+#include "protokoll/rtl/resources.h"
 
 namespace {
 

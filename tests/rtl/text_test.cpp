@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "rtl/text.h"
+#include "protokoll/rtl/text.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rtl/file_system.h"
+#include "protokoll/rtl/file_system.h"
 #include "scoped_file_system.h"
 
 namespace protokoll_test {

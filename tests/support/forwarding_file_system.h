@@ -3,7 +3,7 @@
 // watch one operation and leave the rest as they are.
 #pragma once
 
-#include "rtl/file_system.h"
+#include "protokoll/rtl/file_system.h"
 
 namespace protokoll_test {
 

@@ -1,7 +1,7 @@
 // Installs a file system for one scope, then puts back the one before.
 #pragma once
 
-#include "rtl/file_system.h"
+#include "protokoll/rtl/file_system.h"
 
 namespace protokoll_test {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "rtl/clock.h"
-#include "rtl/format_settings.h"
+#include "protokoll/rtl/clock.h"
+#include "protokoll/rtl/format_settings.h"
 
 namespace protokoll_test {
 

@@ -4,7 +4,7 @@
 
 #include "log_census.h"
 #include "protokoll/protokoll.h"
-#include "rtl/exceptions.h"
+#include "protokoll/rtl/exceptions.h"
 
 namespace protokoll_test {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "classes/description_reader.h"
 #include "form1.h"
-#include "rtl/resources.h"
+#include "protokoll/classes/description_reader.h"
+#include "protokoll/rtl/resources.h"
 
 namespace testapp_test {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "forms/toolkit.h"
+#include "protokoll/rtl/text.h"
 #include "recording_toolkit.h"
-#include "rtl/text.h"
 #include "win32_backend.h"
 
 namespace {

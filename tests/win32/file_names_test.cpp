@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "log_test.h"
-#include "rtl/file_io.h"
-#include "rtl/file_system.h"
+#include "protokoll/rtl/file_io.h"
+#include "protokoll/rtl/file_system.h"
 #include "win32_test_files.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "log_test.h"
-#include "rtl/file_io.h"
+#include "protokoll/rtl/file_io.h"
 #include "win32_test_files.h"
 
 namespace {

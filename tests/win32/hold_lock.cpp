@@ -8,7 +8,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include "rtl/file_system.h"
+#include "protokoll/rtl/file_system.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) return ERROR_BAD_ARGUMENTS;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "rtl/format_settings.h"
+#include "protokoll/rtl/format_settings.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // short date picture or a set of time settings and the text it gives.
 #include <gtest/gtest.h>
 
-#include "rtl/format_settings.h"
+#include "protokoll/rtl/format_settings.h"
 #include "win32_backend.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "log_census.h"
 #include "log_test.h"
-#include "rtl/file_system.h"
+#include "protokoll/rtl/file_system.h"
 #include "win32_test_files.h"
 #include "writers.h"
 

@@ -13,8 +13,8 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/toolkit.h"
+#include "protokoll/rtl/format_settings.h"
 #include "recording_toolkit.h"
-#include "rtl/format_settings.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "classes/component.h"
-#include "classes/method.h"
+#include "protokoll/classes/component.h"
+#include "protokoll/classes/method.h"
 
 // The error event: one argument FehlerCode, 0 to 6 (see ErrorCode).
 using TNotifyErrorEvent = classes::TMethod<void(std::int32_t FehlerCode)>;

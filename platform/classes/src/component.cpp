@@ -1,10 +1,10 @@
-#include "classes/component.h"
+#include "protokoll/classes/component.h"
 
 #include <algorithm>
 #include <array>
 
-#include "classes/published.h"
-#include "classes/published_helpers.h"
+#include "protokoll/classes/published.h"
+#include "protokoll/classes/published_helpers.h"
 
 namespace classes {
 namespace {

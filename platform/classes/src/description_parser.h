@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "classes/published.h"
+#include "protokoll/classes/published.h"
 
 namespace classes::detail {
 

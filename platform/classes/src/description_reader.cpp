@@ -1,12 +1,12 @@
-#include "classes/description_reader.h"
+#include "protokoll/classes/description_reader.h"
 
 #include <string>
 #include <vector>
 
-#include "classes/published.h"
 #include "description_parser.h"
+#include "protokoll/classes/published.h"
+#include "protokoll/rtl/resources.h"
 #include "read_errors.h"
-#include "rtl/resources.h"
 #include "setting_writer.h"
 
 namespace classes {

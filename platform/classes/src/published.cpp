@@ -1,4 +1,4 @@
-#include "classes/published.h"
+#include "protokoll/classes/published.h"
 
 #include <algorithm>
 #include <vector>

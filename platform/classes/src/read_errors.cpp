@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "classes/description_reader.h"
+#include "protokoll/classes/description_reader.h"
 
 namespace classes::detail {
 

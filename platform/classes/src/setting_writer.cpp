@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "classes/published.h"
+#include "protokoll/classes/published.h"
 #include "read_errors.h"
 
 namespace classes::detail {

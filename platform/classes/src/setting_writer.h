@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "classes/component.h"
 #include "description_parser.h"
+#include "protokoll/classes/component.h"
 
 namespace classes::detail {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "forms/toolkit.h"
-#include "rtl/exceptions.h"
+#include "protokoll/rtl/exceptions.h"
 
 namespace forms {
 

@@ -2,8 +2,8 @@
 // set on a label, an edit box and a button.
 #include <array>
 
-#include "classes/published_helpers.h"
 #include "forms/controls.h"
+#include "protokoll/classes/published_helpers.h"
 
 namespace forms {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "classes/description_reader.h"
 #include "forms/application.h"
 #include "forms/toolkit.h"
+#include "protokoll/classes/description_reader.h"
 
 namespace forms {
 namespace {

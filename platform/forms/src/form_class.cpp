@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "classes/published_helpers.h"
 #include "forms/form.h"
+#include "protokoll/classes/published_helpers.h"
 
 namespace forms {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "forms/application.h"
 #include "forms/toolkit.h"
-#include "rtl/exceptions.h"
-#include "rtl/format_settings.h"
+#include "protokoll/rtl/exceptions.h"
+#include "protokoll/rtl/format_settings.h"
 #include "type_name.h"
 
 namespace forms {

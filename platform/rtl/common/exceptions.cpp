@@ -1,4 +1,4 @@
-#include "rtl/exceptions.h"
+#include "protokoll/rtl/exceptions.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "rtl/file_io.h"
+#include "protokoll/rtl/file_io.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "rtl/exceptions.h"
+#include "protokoll/rtl/exceptions.h"
 
 namespace rtl {
 namespace {

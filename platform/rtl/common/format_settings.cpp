@@ -1,4 +1,4 @@
-#include "rtl/format_settings.h"
+#include "protokoll/rtl/format_settings.h"
 
 namespace rtl {
 namespace {

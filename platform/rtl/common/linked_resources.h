@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "rtl/resources.h"
+#include "protokoll/rtl/resources.h"
 
 namespace rtl {
 

@@ -1,7 +1,7 @@
 // The installed file system and clock. Production code and tests go through
 // the same two pointers; nullptr stands for the operating system's own.
-#include "rtl/clock.h"
-#include "rtl/file_system.h"
+#include "protokoll/rtl/clock.h"
+#include "protokoll/rtl/file_system.h"
 
 namespace rtl {
 namespace {

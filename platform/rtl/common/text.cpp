@@ -1,4 +1,4 @@
-#include "rtl/text.h"
+#include "protokoll/rtl/text.h"
 
 #include <cstdint>
 

@@ -44,7 +44,7 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/format_settings.h"
+#include "protokoll/rtl/format_settings.h"
 
 namespace rtl::posix {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "rtl/text.h"
+#include "protokoll/rtl/text.h"
 
 namespace rtl::posix {
 namespace {

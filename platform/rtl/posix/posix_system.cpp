@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "../common/linked_resources.h"
-#include "rtl/clock.h"
-#include "rtl/version.h"
+#include "protokoll/rtl/clock.h"
+#include "protokoll/rtl/version.h"
 
 namespace rtl {
 namespace {

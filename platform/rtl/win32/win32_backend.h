@@ -65,7 +65,7 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/format_settings.h"
+#include "protokoll/rtl/format_settings.h"
 
 namespace rtl::win32 {
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "rtl/file_system.h"
+#include "protokoll/rtl/file_system.h"
 #include "win32_backend.h"
 
 namespace rtl {

@@ -14,7 +14,7 @@
 #include "fltk_backend.h"
 #include "forms/controls.h"
 #include "forms/form.h"
-#include "rtl/text.h"
+#include "protokoll/rtl/text.h"
 
 namespace forms::fltk {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "fltk_backend.h"
 #include "ico_decoder.h"
-#include "rtl/resources.h"
+#include "protokoll/rtl/resources.h"
 
 namespace forms::fltk {
 

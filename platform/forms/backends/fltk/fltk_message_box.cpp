@@ -14,7 +14,7 @@
 #include <string>
 
 #include "fltk_backend.h"
-#include "rtl/text.h"
+#include "protokoll/rtl/text.h"
 
 namespace forms::fltk {
 namespace {

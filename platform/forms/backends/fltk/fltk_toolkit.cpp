@@ -9,7 +9,7 @@
 #include "fltk_backend.h"
 #include "forms/application.h"
 #include "forms/form.h"
-#include "rtl/text.h"
+#include "protokoll/rtl/text.h"
 
 namespace forms {
 namespace fltk {

@@ -11,8 +11,8 @@
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/form.h"
-#include "rtl/exceptions.h"
-#include "rtl/format_settings.h"
+#include "protokoll/rtl/exceptions.h"
+#include "protokoll/rtl/format_settings.h"
 #include "win32_backend.h"
 
 namespace forms::win32 {

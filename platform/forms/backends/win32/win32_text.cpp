@@ -5,7 +5,7 @@
 // where the byte 0xF6 is a Cyrillic letter.
 #include <string>
 
-#include "rtl/text.h"
+#include "protokoll/rtl/text.h"
 #include "win32_backend.h"
 
 namespace forms::win32 {

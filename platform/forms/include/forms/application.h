@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "classes/component.h"
 #include "forms/form.h"
-#include "rtl/exceptions.h"
+#include "protokoll/classes/component.h"
+#include "protokoll/rtl/exceptions.h"
 
 namespace forms {
 

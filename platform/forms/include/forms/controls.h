@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "classes/component.h"
 #include "forms/events.h"
+#include "protokoll/classes/component.h"
 
 namespace forms {
 

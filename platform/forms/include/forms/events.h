@@ -1,8 +1,8 @@
 // The class library's plain notification event.
 #pragma once
 
-#include "classes/component.h"
-#include "classes/method.h"
+#include "protokoll/classes/component.h"
+#include "protokoll/classes/method.h"
 
 namespace forms {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "classes/component.h"
-#include "classes/published.h"
 #include "forms/controls.h"
 #include "forms/events.h"
+#include "protokoll/classes/component.h"
+#include "protokoll/classes/published.h"
 
 namespace forms {
 

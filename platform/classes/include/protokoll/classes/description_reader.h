@@ -41,8 +41,8 @@
 #include <string>
 #include <string_view>
 
-#include "classes/component.h"
-#include "rtl/exceptions.h"
+#include "protokoll/classes/component.h"
+#include "protokoll/rtl/exceptions.h"
 
 namespace classes {
 

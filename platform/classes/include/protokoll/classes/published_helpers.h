@@ -20,9 +20,9 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "classes/component.h"
-#include "classes/method.h"
-#include "classes/published.h"
+#include "protokoll/classes/component.h"
+#include "protokoll/classes/method.h"
+#include "protokoll/classes/published.h"
 
 namespace classes {
 

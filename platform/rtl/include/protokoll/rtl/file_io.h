@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/file_system.h"
+#include "protokoll/rtl/file_system.h"
 
 namespace rtl {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/clock.h"
+#include "protokoll/rtl/clock.h"
 
 namespace rtl {
 
