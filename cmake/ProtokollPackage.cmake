@@ -61,14 +61,9 @@ if(WIN32)
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
   # pkg-config, for builds without CMake:
-  #   c++ -std=c++20 app.cpp $(pkg-config --cflags --libs protokoll)
-  # The paths in protokoll.pc start from its own folder, as the CMake package
-  # files do: cmake --install --prefix, given only at install time, and an
-  # unpacked .deb both find their headers and libraries.
-  file(RELATIVE_PATH PROTOKOLL_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
-       ${CMAKE_INSTALL_PREFIX})
-  string(REGEX REPLACE "/$" "" PROTOKOLL_PC_TO_PREFIX "${PROTOKOLL_PC_TO_PREFIX}")
-  file(RELATIVE_PATH PROTOKOLL_PC_INCLUDEDIR ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_INCLUDEDIR})
+  #   c++ app.cpp $(pkg-config --cflags --libs protokoll)
+  # Its paths are the install prefix's, as pkg-config files have them
+  # (-I/usr/include for the .deb); configure with the prefix to install to.
   configure_file(${PROJECT_SOURCE_DIR}/cmake/package/protokoll.pc.in
                  ${PROJECT_BINARY_DIR}/protokoll.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/protokoll.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -4,7 +4,7 @@
 #   check-consumer.sh CMAKE SOURCE_DIR WORK_DIR
 #   1. add_subdirectory of the checkout;
 #   2. cmake --install of the component into a prefix, then find_package;
-#   3. the same prefix through pkg-config, the prefix given only at install time.
+#   3. the same prefix through pkg-config.
 set -euo pipefail
 
 cmake=$1
@@ -26,9 +26,9 @@ step "as a subdirectory"
 
 step "installed"
 "$cmake" -S "$source_dir" -B "$work/component" -DPROTOKOLL_BUILD_TESTS=OFF \
-  -DPROTOKOLL_BUILD_TESTAPP=OFF >/dev/null
+  -DPROTOKOLL_BUILD_TESTAPP=OFF -DCMAKE_INSTALL_PREFIX="$work/prefix" >/dev/null
 "$cmake" --build "$work/component" -j "$jobs" >/dev/null
-"$cmake" --install "$work/component" --prefix "$work/prefix" >/dev/null
+"$cmake" --install "$work/component" >/dev/null
 "$cmake" -S "$consumer_dir" -B "$work/installed" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 "$cmake" --build "$work/installed" -j "$jobs" >/dev/null
 "$work/installed/consumer" "$work/logs-installed"

@@ -91,7 +91,10 @@ found=$(sed -n 's/^Protokoll_DIR:PATH=//p' "$work/find-package/CMakeCache.txt")
 "$work/find-package/consumer" "$work/logs-find-package"
 
 step "consumer with pkg-config"
-"$(dirname "$0")/check-pkg-config-consumer.sh" "$root/$libdir/pkgconfig" "$root" "$work/pkg-config"
+includedir=$(PKG_CONFIG_LIBDIR="$root/$libdir/pkgconfig" pkg-config --variable=includedir protokoll)
+[ "$includedir" = /usr/include ] || fail "protokoll.pc names the headers' folder $includedir"
+"$(dirname "$0")/check-pkg-config-consumer.sh" "$root/$libdir/pkgconfig" "$root" "$work/pkg-config" \
+  "$root"
 
 rm -rf "$work"
 step "the package is sound"
