@@ -118,7 +118,7 @@ format:
 FUZZ_SECONDS ?= 60
 # The fuzz targets are built with the test support, GoogleTest among it.
 fuzz:
-	$(DEPS) build test fuzz
+	$(DEPS) build fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz.sh
 
 clean:

@@ -15,7 +15,15 @@
 #   scripts/install-deps.sh wine      Wine, with the i386 architecture that it needs
 # `make run` takes build and gui only; the other groups come with `make test`, `make bench`,
 # `make format`, `make fuzz`, `make package` and `make windows`.
+#   scripts/install-deps.sh --list GROUP...   prints the groups' packages and installs nothing
+#                                             (scripts/measure-install.sh counts with it)
 set -euo pipefail
+
+list_only=false
+if [ "${1:-}" = --list ]; then
+  list_only=true
+  shift
+fi
 
 packages=()
 for group in "$@"; do
@@ -29,7 +37,8 @@ for group in "$@"; do
     display) packages+=(xvfb xauth xdotool x11-utils openbox imagemagick) ;;
     bench) packages+=(libbenchmark-dev) ;;
     format) packages+=(clang-format) ;;
-    fuzz) packages+=(clang libclang-rt-dev) ;;
+    # GoogleTest: the fuzz build configures the test folders too.
+    fuzz) packages+=(clang libclang-rt-dev libgtest-dev libgmock-dev) ;;
     package) packages+=(dpkg-dev) ;;
     windows) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest libcli11-dev) ;;
     # Wine's own fonts, and the X extensions its X11 driver draws and takes input with.
@@ -38,6 +47,11 @@ for group in "$@"; do
     *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
   esac
 done
+
+if $list_only; then
+  printf '%s\n' "${packages[@]}" | sort -u
+  exit 0
+fi
 
 sudo_if_needed() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

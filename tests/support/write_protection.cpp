@@ -35,8 +35,12 @@ ScopedImmutable::~ScopedImmutable() {
 }
 
 std::string ScopedImmutable::Reason() const {
-  return "the file system refuses the immutable attribute on " + path_.string() + ": " +
-         std::strerror(error_);
+  // Setting the attribute takes a privilege (CAP_LINUX_IMMUTABLE) that only
+  // root has as a rule; a file system without the attribute says so otherwise.
+  const std::string cause = error_ == EPERM || error_ == EACCES
+                                ? "setting the immutable attribute takes root's privilege"
+                                : "the file system refuses the immutable attribute";
+  return cause + " (" + path_.string() + ": " + std::strerror(error_) + ")";
 }
 
 }  // namespace protokoll_test
