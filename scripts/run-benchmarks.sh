@@ -63,6 +63,7 @@ per_second() { awk -v t="$1" 'BEGIN { printf "%.1fk\n", 1000 / t }'; }
 component_section() {
   local csv="$results_dir/component.csv"
   echo "== TProtokoll: entries per second =="
+  echo "(append, rotation and log size, $repetitions repetitions each, randomly interleaved: a minute or so)"
   run_benchmark "$bin_dir/protokoll_bench" "$csv" --disk_root="$build_dir"
   echo
   echo "Medians of $repetitions repetitions; each ratio is the median of the repetitions' own ratios."
