@@ -1,5 +1,5 @@
 # cpack packs what cmake --install installs. On Linux that is one .deb: the
-# programs, the manual page of protokoll, the libraries with their headers, the
+# programs with their manual pages, the libraries with their headers, the
 # CMake package files and protokoll.pc (configure with
 # -DCMAKE_INSTALL_PREFIX=/usr, so that the libraries land in Debian's multiarch
 # folder). On Windows it is a .zip with protokolltest.exe, protokoll.exe and
@@ -20,20 +20,16 @@ if(TARGET protokolltest)
     install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . COMPONENT program)
   else()
     install(TARGETS protokolltest RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
-    get_property(protokolltest_manual GLOBAL PROPERTY PROTOKOLLTEST_MANUAL)
-    install(FILES ${protokolltest_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-            COMPONENT program)
   endif()
 endif()
 
-# protokoll, the command-line writer, beside it; on Linux with its manual page.
+# protokoll, the command-line writer, beside it. (The manual pages install
+# with protokoll_add_manual_page.)
 if(TARGET protokoll_command)
   if(WIN32)
     install(TARGETS protokoll_command RUNTIME DESTINATION . COMPONENT program)
   else()
     install(TARGETS protokoll_command RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
-    get_property(protokoll_manual GLOBAL PROPERTY PROTOKOLL_MANUAL)
-    install(FILES ${protokoll_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
   endif()
 endif()
 

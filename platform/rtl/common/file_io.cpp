@@ -95,7 +95,6 @@ void TextFile::Publish(std::string_view name) {
 void TextFile::Append(std::string_view name) {
   Release();
   SetInOutResult(CurrentFileSystem().OpenForAppend(name, &handle_, &size_));
-  if (in_out_result != 0 && handle_ == kNoFile) size_ = -1;
 }
 
 std::int64_t TextFile::Size() {
