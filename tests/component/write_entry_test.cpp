@@ -251,38 +251,6 @@ TEST_F(RealFailures, WithoutAHandlerEveryCodeIsSilent) {
 
 // --- The handler may use the component again ------------------------------
 
-TEST_F(RealFailures, AHandlerMayAssignTextAnew) {
-  const std::string good_path = dir_.Name();
-  log_.SetPath((dir_ / "fehlt").string());
-  log_.SetOnError([&](std::int32_t code) {
-    codes_.push_back(code);
-    if (codes_.size() > 1) return;
-    log_.SetPath(good_path);  // the handler repairs the setting and tries again
-    log_.SetText("Ersatz nach Fehler " + std::to_string(code));
-  });
-
-  log_.SetText("Original");
-
-  EXPECT_EQ(TakeCodes(), Codes{TProtokoll::kCreateFailed});
-  EXPECT_EQ(ReadBytes(LogPath()), Joined(NewLogLines(kCreated, "Ersatz nach Fehler 1")));
-  EXPECT_EQ(log_.Text(), "Ersatz nach Fehler 1");
-}
-
-TEST_F(RealFailures, AHandlerMaySwitchLoggingOnAndWrite) {
-  log_.SetEnabled(false);
-  log_.SetOnError([&](std::int32_t code) {
-    codes_.push_back(code);
-    if (log_.Enabled()) return;
-    log_.SetEnabled(true);
-    log_.SetText(log_.Text());  // the stored text itself, assigned anew
-  });
-
-  log_.SetText("spaet eingeschaltet");
-
-  EXPECT_EQ(TakeCodes(), Codes{TProtokoll::kNotLogging});
-  EXPECT_EQ(ReadBytes(LogPath()), Joined(NewLogLines(kCreated, "spaet eingeschaltet")));
-}
-
 // What a handler may do to the component that reports to it, for codes that
 // come before any file is touched (0), after a failed create (1), and while
 // the full log is held for its rotation (4): the component touches nothing
@@ -293,20 +261,28 @@ struct HandlerAction {
   // Runs inside the handler; `log` may be deleted and cleared.
   void (*act)(TProtokoll*& log, const std::string& good_path, std::vector<std::string>* calls);
   std::vector<std::string> calls;  // the calls the handlers recorded
-  // The log the handler points the component to, and its last entry; none
-  // when the handler leaves the folder `good_path` empty.
+  // Text after the first assignment returns: what the handler left, not
+  // what the caller assigned; none when the handler destroys the component.
+  const char* text = nullptr;
+  // The log the handler points the component to, and the entries it holds
+  // after the handler's own and the caller's next assignment; none when the
+  // handler leaves the folder `good_path` empty.
   const char* good_log = nullptr;
-  const char* last_entry = nullptr;
+  std::vector<std::string> good_entries = {};
 
   friend void PrintTo(const HandlerAction& action, std::ostream* os) { *os << action.name; }
 };
 
 enum class Situation { kLoggingOff, kMissingDirectory, kOwnNameAsBackup };
 
+std::int32_t CodeOf(Situation situation) {
+  return situation == Situation::kLoggingOff         ? TProtokoll::kNotLogging
+         : situation == Situation::kMissingDirectory ? TProtokoll::kCreateFailed
+                                                     : TProtokoll::kRenameFailed;
+}
+
 void PrintTo(Situation situation, std::ostream* os) {
-  *os << (situation == Situation::kLoggingOff         ? "code 0"
-          : situation == Situation::kMissingDirectory ? "code 1"
-                                                      : "code 4");
+  *os << "code " << CodeOf(situation);
 }
 
 class HandlerActions : public LogTest,
@@ -331,19 +307,29 @@ TEST_P(HandlerActions, TakeEffectAndLeaveNothingBehind) {
   std::vector<std::string> calls;
   const std::string good_path = (dir_ / "gut").string();
   fs::create_directory(good_path);
-  log->SetOnError([&, &action = action](std::int32_t) {
+  Codes codes;  // what the first handler was given
+  log->SetOnError([&, &action = action](std::int32_t code) {
     calls.push_back("erster");
+    codes.push_back(code);
     if (calls.size() == 1) action.act(log, good_path, &calls);
   });
 
   log->SetText("Eintrag");
-  if (log) log->SetText("noch einer");
+  if (log) {
+    EXPECT_EQ(log->Text(), action.text);
+    log->SetText("noch einer");
+  }
 
   EXPECT_EQ(calls, action.calls);
+  EXPECT_EQ(codes, Codes(codes.size(), CodeOf(situation)));
   if (action.good_log == nullptr) {
     EXPECT_EQ(ListDirectory(good_path), "");
   } else {
-    EXPECT_TRUE(EndsWithEntry(ReadBytes(fs::path(good_path) / action.good_log), action.last_entry));
+    std::vector<std::string> lines = NewLogLines(kCreated, action.good_entries.at(0));
+    for (std::size_t i = 1; i < action.good_entries.size(); ++i) {
+      lines.push_back(EntryLine(action.good_entries[i]));
+    }
+    EXPECT_EQ(ReadBytes(fs::path(good_path) / action.good_log), Joined(lines));
   }
 }
 
@@ -353,21 +339,48 @@ std::vector<HandlerAction> HandlerActionTable() {
        [](TProtokoll*& log, const std::string&, std::vector<std::string>* calls) {
          log->SetOnError([calls](std::int32_t) { calls->push_back("zweiter"); });
        },
-       {"erster", "zweiter"}},
+       {"erster", "zweiter"},
+       "Eintrag"},
       {"ClearsOnError",
        [](TProtokoll*& log, const std::string&, std::vector<std::string>*) { log->SetOnError({}); },
-       {"erster"}},
+       {"erster"},
+       "Eintrag"},
       {"AssignsTextAnew",
        [](TProtokoll*& log, const std::string&, std::vector<std::string>*) {
          log->SetText("im Handler");
        },
-       {"erster", "erster", "erster"}},
+       {"erster", "erster", "erster"},
+       "im Handler"},
       {"DestroysTheComponent",
        [](TProtokoll*& log, const std::string&, std::vector<std::string>*) {
          delete log;
          log = nullptr;
        },
        {"erster"}},
+      // The handler mends what went wrong and writes a text of its own.
+      {"RepairsAndAssignsAnotherText",
+       [](TProtokoll*& log, const std::string& good_path, std::vector<std::string>*) {
+         log->SetPath(good_path);
+         log->SetFilename("NEU.TXT");
+         log->SetEnabled(true);
+         log->SetText("Ersatz nach Fehler");
+       },
+       {"erster"},
+       "Ersatz nach Fehler",
+       "NEU.TXT",
+       {"Ersatz nach Fehler", "noch einer"}},
+      // ... or the text it was given, which the component keeps either way.
+      {"RepairsAndAssignsTheStoredTextAnew",
+       [](TProtokoll*& log, const std::string& good_path, std::vector<std::string>*) {
+         log->SetPath(good_path);
+         log->SetFilename("NEU.TXT");
+         log->SetEnabled(true);
+         log->SetText(log->Text());
+       },
+       {"erster"},
+       "Eintrag",
+       "NEU.TXT",
+       {"Eintrag", "noch einer"}},
       {"RepairsEveryPropertyAndWrites",
        [](TProtokoll*& log, const std::string& good_path, std::vector<std::string>* calls) {
          log->SetPath(good_path);
@@ -380,8 +393,9 @@ std::vector<HandlerAction> HandlerActionTable() {
          log->SetText("im Handler");
        },
        {"erster"},
+       "im Handler",
        "NEU.TXT",
-       "noch einer"},
+       {"im Handler", "noch einer"}},
   };
 }
 
@@ -392,10 +406,8 @@ INSTANTIATE_TEST_SUITE_P(Table, HandlerActions,
                                                               Situation::kOwnNameAsBackup)),
                          [](const auto& info) {
                            const Situation situation = std::get<1>(info.param);
-                           return std::string(std::get<0>(info.param).name) +
-                                  (situation == Situation::kLoggingOff         ? "_Code0"
-                                   : situation == Situation::kMissingDirectory ? "_Code1"
-                                                                               : "_Code4");
+                           return std::string(std::get<0>(info.param).name) + "_Code" +
+                                  std::to_string(CodeOf(situation));
                          });
 
 // --- Lines and their times ------------------------------------------------
