@@ -83,34 +83,27 @@ TEST_F(LogReadByAnotherProgram, ThatSharesWritingTakesEntriesButKeepsAFullLogFro
 // Each open of the file records lets others read the file but not write it: the
 // open that measures the log, a created log once it has its name, and a log
 // being appended to.
-enum class Open { kMeasure, kCreate, kAppend };
+struct OpenWay {
+  const char* name;
+  bool existing;  // whether the file is there before the open
+  // Opens `name` and does with it what the component does after that open.
+  void (*open)(rtl::TextFile& text, const std::string& name);
+};
 
-class OpenRecord : public ::testing::TestWithParam<Open> {
+void PrintTo(const OpenWay& way, std::ostream* out) {
+  *out << way.name;
+}
+
+class OpenRecord : public ::testing::TestWithParam<OpenWay> {
  protected:
   protokoll_test::TempDir dir_;
 };
 
 TEST_P(OpenRecord, LetsOthersReadButNotWrite) {
   const std::string name = (dir_ / "LOG.TXT").string();
-  if (GetParam() != Open::kCreate) WriteBytes(name, "inhalt\r\n");
+  if (GetParam().existing) WriteBytes(name, "inhalt\r\n");
   rtl::TextFile text;
-  switch (GetParam()) {
-    case Open::kMeasure:
-      text.Append(name);
-      EXPECT_EQ(text.Size(), 8);
-      break;
-    case Open::kCreate:
-      // Others read it once it has its name for good.
-      text.Create(name);
-      ASSERT_EQ(rtl::IOResult(), 0);
-      text.Publish(name);
-      break;
-    case Open::kAppend:
-      text.Append(name);
-      ASSERT_EQ(rtl::IOResult(), 0);
-      text.WriteLine("angehaengt");
-      break;
-  }
+  GetParam().open(text, name);
   ASSERT_EQ(rtl::IOResult(), 0);
 
   const DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -127,19 +120,27 @@ TEST_P(OpenRecord, LetsOthersReadButNotWrite) {
   if (writer != INVALID_HANDLE_VALUE) ::CloseHandle(writer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Win32, OpenRecord,
-                         ::testing::Values(Open::kMeasure, Open::kCreate, Open::kAppend),
-                         [](const ::testing::TestParamInfo<Open>& info) {
-                           switch (info.param) {
-                             case Open::kMeasure:
-                               return "OpenedForItsSize";
-                             case Open::kCreate:
-                               return "Created";
-                             case Open::kAppend:
-                               return "OpenedForAppending";
-                           }
-                           return "";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Win32, OpenRecord,
+    ::testing::Values(OpenWay{"OpenedForItsSize", true,
+                              [](rtl::TextFile& text, const std::string& name) {
+                                text.Append(name);
+                                EXPECT_EQ(text.Size(), 8);
+                              }},
+                      // Others read it once it has its name for good.
+                      OpenWay{"Created", false,
+                              [](rtl::TextFile& text, const std::string& name) {
+                                text.Create(name);
+                                ASSERT_EQ(rtl::IOResult(), 0);
+                                text.Publish(name);
+                              }},
+                      OpenWay{"OpenedForAppending", true,
+                              [](rtl::TextFile& text, const std::string& name) {
+                                text.Append(name);
+                                ASSERT_EQ(rtl::IOResult(), 0);
+                                text.WriteLine("angehaengt");
+                              }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CreatedRecord, IsNoOneElsesToWriteBeforeItsNameAndGoesUnpublished) {
   protokoll_test::TempDir dir;
