@@ -1,5 +1,8 @@
-// The window's own description with one setting spoiled: the reader names the
-// object and the setting, and reads no further.
+// The window's own description with one setting spoiled where the message
+// rests on the window's own tables: the types of its handlers and of the log
+// component's properties. The reader names the object and the setting, and
+// reads no further; its messages for names that no table holds are the
+// reader's own, shown on its test classes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,32 +45,24 @@ TEST_P(DescriptionFaults, NameTheObjectAndTheSetting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Form1, DescriptionFaults,
-    ::testing::Values(
-        FaultRow{"UnknownProperty", "Count = 1024", "Counter = 1024",
-                 "Fehler beim Lesen von Protokoll1.Counter: Eigenschaft Counter existiert nicht"},
-        FaultRow{"UnknownFontProperty", "Font.Height = -11", "Font.Size = 8",
-                 "Fehler beim Lesen von Form1.Font.Size: Eigenschaft Size existiert nicht"},
-        FaultRow{"UnknownHandler", "OnError = Protokoll1Error", "OnError = Protokoll2Error",
-                 "Fehler beim Lesen von Protokoll1.OnError: "
-                 "Methode Protokoll2Error existiert nicht"},
-        FaultRow{"HandlerOfAButton", "OnError = Protokoll1Error", "OnError = Button1Click",
-                 "Fehler beim Lesen von Protokoll1.OnError: "
-                 "Methode Button1Click passt nicht zum Typ TNotifyErrorEvent"},
-        FaultRow{"ErrorHandlerOnAButton", "OnClick = Button2Click", "OnClick = Protokoll1Error",
-                 "Fehler beim Lesen von Button2.OnClick: "
-                 "Methode Protokoll1Error passt nicht zum Typ TNotifyEvent"},
-        FaultRow{"StringForABoolean", "Enabled = False", "Enabled = 'False'",
-                 "Fehler beim Lesen von Protokoll1.Enabled: "
-                 "ung\xFCltiger Wert f\xFCr den Typ Boolean"},
-        FaultRow{"NumberForAString", "Filename = 'PROTOKOL.TXT'", "Filename = 12",
-                 "Fehler beim Lesen von Protokoll1.Filename: "
-                 "ung\xFCltiger Wert f\xFCr den Typ String"},
-        FaultRow{"ByteOutOfRange", "Linelength = 57", "Linelength = 256",
-                 "Fehler beim Lesen von Protokoll1.Linelength: "
-                 "256 liegt au\xDF"
-                 "erhalb des Bereichs 0..255 des Typs Byte"},
-        FaultRow{"UnknownClass", "Protokoll1: TProtokoll", "Protokoll1: TLogbuch",
-                 "Fehler beim Lesen von Form1.Protokoll1: Klasse TLogbuch nicht gefunden"}),
+    ::testing::Values(FaultRow{"HandlerOfAButton", "OnError = Protokoll1Error",
+                               "OnError = Button1Click",
+                               "Fehler beim Lesen von Protokoll1.OnError: "
+                               "Methode Button1Click passt nicht zum Typ TNotifyErrorEvent"},
+                      FaultRow{"ErrorHandlerOnAButton", "OnClick = Button2Click",
+                               "OnClick = Protokoll1Error",
+                               "Fehler beim Lesen von Button2.OnClick: "
+                               "Methode Protokoll1Error passt nicht zum Typ TNotifyEvent"},
+                      FaultRow{"StringForABoolean", "Enabled = False", "Enabled = 'False'",
+                               "Fehler beim Lesen von Protokoll1.Enabled: "
+                               "ung\xFCltiger Wert f\xFCr den Typ Boolean"},
+                      FaultRow{"NumberForAString", "Filename = 'PROTOKOL.TXT'", "Filename = 12",
+                               "Fehler beim Lesen von Protokoll1.Filename: "
+                               "ung\xFCltiger Wert f\xFCr den Typ String"},
+                      FaultRow{"ByteOutOfRange", "Linelength = 57", "Linelength = 256",
+                               "Fehler beim Lesen von Protokoll1.Linelength: "
+                               "256 liegt au\xDF"
+                               "erhalb des Bereichs 0..255 des Typs Byte"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
