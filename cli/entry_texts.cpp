@@ -2,21 +2,15 @@
 
 #include <algorithm>
 
+#include "protokoll/entry_text.h"
+
 namespace protokoll_cli {
-namespace {
-
-bool IsKept(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return code >= 0x20 && code <= 0x80;
-}
-
-}  // namespace
 
 EntryTexts::EntryTexts(std::string_view ansi, std::size_t line_length)
     : kept_(ansi), line_length_(line_length) {
-  if (std::all_of(ansi.begin(), ansi.end(), IsKept)) return;
+  if (std::all_of(ansi.begin(), ansi.end(), protokoll::IsKeptInEntry)) return;
   filtered_.reserve(ansi.size());
-  std::copy_if(ansi.begin(), ansi.end(), std::back_inserter(filtered_), IsKept);
+  std::copy_if(ansi.begin(), ansi.end(), std::back_inserter(filtered_), protokoll::IsKeptInEntry);
   kept_ = filtered_;
 }
 

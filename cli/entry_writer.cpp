@@ -1,7 +1,9 @@
 #include "entry_writer.h"
 
 #include "failure_messages.h"
+#include "protokoll/log_file_names.h"
 #include "protokoll/rtl/exceptions.h"
+#include "protokoll/rtl/file_system.h"
 #include "system.h"
 
 namespace protokoll_cli {
@@ -14,8 +16,7 @@ EntryWriter::EntryWriter(const Settings& settings) {
   log_.SetLinelength(settings.line_length);
   log_.SetOnError([this](std::int32_t code) { reported_ = code; });
   log_.SetEnabled(true);
-  // The name the component opens: Path, a backslash, Filename.
-  shown_log_name_ = ShownFileName(log_.Path() + "\\" + log_.Filename());
+  shown_log_name_ = rtl::SystemFileName(protokoll::LogFileName(log_.Path(), log_.Filename()));
 }
 
 bool EntryWriter::Write(std::string_view text) {

@@ -24,10 +24,6 @@ std::string AnsiFromInput(std::string_view line);
 // Windows-1252 text, such as the help, in the system's encoding.
 std::string SystemTextFromAnsi(std::string_view ansi);
 
-// A file name as the component forms it (Path, a backslash, Filename), as the
-// user knows it here: ".\PROTOKOL.TXT" is "./PROTOKOL.TXT" on Linux.
-std::string ShownFileName(std::string_view name);
-
 // Writes text in the system's encoding at once, in one piece; false when it
 // could not be written (a closed pipe, say).
 bool WriteToStandardOutput(std::string_view text);

@@ -1,7 +1,7 @@
 // Windows: the command line comes in the ANSI code page, as the test window's
 // edit box gives its text (GetWindowTextA); standard input in the console's
 // code page, converted the same way; messages go out in the console's output
-// code page with CR LF line ends. Names go to the system unchanged.
+// code page with CR LF line ends.
 #include <windows.h>
 
 #include <string>
@@ -59,10 +59,6 @@ std::string AnsiFromInput(std::string_view line) {
 }
 std::string SystemTextFromAnsi(std::string_view ansi) {
   return std::string(ansi);
-}
-
-std::string ShownFileName(std::string_view name) {
-  return std::string(name);
 }
 
 bool WriteToStandardOutput(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "protokoll/entry_text.h"
 #include "protokoll/log_file_names.h"
 #include "protokoll/rtl/clock.h"
 #include "protokoll/rtl/exceptions.h"
@@ -29,12 +30,6 @@ constexpr std::string_view kHeader[] = {
     " Datum    | Uhrzeit  | Event",
     "----------|----------|----------------------------------------------------------",
 };
-
-// Only the characters from 0x20 to 0x80 are kept in an entry text.
-bool IsKept(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return code >= 0x20 && code <= 0x80;
-}
 
 // One entry line: " 22.12.26 | 01:27:18 | text". The date and the time each
 // take a reading of the clock of their own, the date first.
@@ -220,14 +215,14 @@ void TProtokoll::SetText(std::string_view value) {
   // characters, taken over without a copy of its own (assign copes with
   // `value` being Text() itself).
   const std::string_view head = value.substr(0, linelength_);
-  if (std::all_of(head.begin(), head.end(), IsKept)) {
+  if (std::all_of(head.begin(), head.end(), protokoll::IsKeptInEntry)) {
     text_.assign(head);
   } else {
     std::string kept;
     kept.reserve(head.size());
     for (const char c : value) {
       if (kept.size() == linelength_) break;
-      if (IsKept(c)) kept += c;
+      if (protokoll::IsKeptInEntry(c)) kept += c;
     }
     text_ = std::move(kept);
   }

@@ -290,6 +290,10 @@ class PosixFileSystem final : public FileSystem {
 
 }  // namespace
 
+std::string SystemFileName(std::string_view name) {
+  return posix::PosixPathFromDosName(name);
+}
+
 FileSystem& SystemFileSystem() {
   static PosixFileSystem system;
   return system;

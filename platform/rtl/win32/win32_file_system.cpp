@@ -345,6 +345,10 @@ std::string LockFileName(std::string_view name) {
 
 }  // namespace win32
 
+std::string SystemFileName(std::string_view name) {
+  return std::string(name);
+}
+
 FileSystem& SystemFileSystem() {
   static Win32FileSystem system;
   return system;

@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace rtl {
@@ -87,6 +88,10 @@ class FileSystem {
   // Releases a lock that Lock took.
   virtual void Unlock(FileHandle lock) = 0;
 };
+
+// The name the system knows a file by, as a user sees it:
+//   ".\PROTOKOL.TXT" is "./PROTOKOL.TXT" on Linux, unchanged on Windows.
+std::string SystemFileName(std::string_view name);
 
 // The operating system's own implementation.
 FileSystem& SystemFileSystem();
