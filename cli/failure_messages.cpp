@@ -52,10 +52,10 @@ std::string InOutErrorText(int result) {
          std::string(InOutCause(result));
 }
 
-std::string FailureLine(std::string_view log_name, std::string_view what) {
+std::string FailureLine(std::string_view source, std::string_view what) {
   std::string line(kProgramName);
   line += ": ";
-  line += log_name;
+  line += source;
   line += ": ";
   line += what;
   line += '\n';

@@ -16,7 +16,7 @@ inline constexpr std::string_view kProgramName = "protokoll";
 std::string CodeText(std::int32_t code);
 // "I/O error 112: ...", for the I/O result that an rtl::EInOutError carries.
 std::string InOutErrorText(int result);
-// "protokoll: LOG: WHAT\n"
-std::string FailureLine(std::string_view log_name, std::string_view what);
+// "protokoll: LOG: WHAT\n", for the log or for "standard input".
+std::string FailureLine(std::string_view source, std::string_view what);
 
 }  // namespace protokoll_cli

@@ -107,8 +107,7 @@ InputState ReadStandardInput(StopRequests& stop, std::string& chunk) {
     chunk.clear();
     if (got == 0) return InputState::kEnd;
     if (errno == EINTR || errno == EAGAIN) continue;
-    WriteToStandardError(std::string(kProgramName) + ": standard input: " + std::strerror(errno) +
-                         "\n");
+    WriteToStandardError(FailureLine("standard input", std::strerror(errno)));
     return InputState::kFailed;
   }
 }

@@ -78,8 +78,7 @@ InputState ReadStandardInput(StopRequests& stop, std::string& chunk) {
     // The writer of a pipe has closed it: the end of the input.
     if (error == ERROR_BROKEN_PIPE) return InputState::kEnd;
     if (error == ERROR_OPERATION_ABORTED) return InputState::kStopped;  // Ctrl+C at the console
-    WriteToStandardError(std::string(kProgramName) + ": standard input: system error " +
-                         std::to_string(error) + "\n");
+    WriteToStandardError(FailureLine("standard input", "system error " + std::to_string(error)));
     return InputState::kFailed;
   }
   chunk.resize(got);

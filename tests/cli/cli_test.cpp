@@ -20,6 +20,11 @@ std::vector<std::string> EntriesIn(const std::filesystem::path& log) {
   return entries;
 }
 
+void WriteProtect(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 std::vector<std::string> CliTest::Command(const std::vector<std::string>& arguments) const {
   std::vector<std::string> command{ProgramPath()};
   const std::vector<std::string> rest = InFolder(arguments);

@@ -15,6 +15,9 @@ namespace protokoll_cli_test {
 
 // The texts of a log's entry lines; the header and the two fixed entries left out.
 std::vector<std::string> EntriesIn(const std::filesystem::path& log);
+// Takes every write bit from a file: the run-time layer refuses such a file to
+// every writer, root included, as Windows does a read-only one.
+void WriteProtect(const std::filesystem::path& path);
 
 class CliTest : public ::testing::Test {
  protected:

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "cli_test.h"
-#include "log_lines.h"
 
 namespace protokoll_cli_test {
 namespace {
@@ -18,12 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using protokoll_test::ReadBytes;
 using protokoll_test::WriteBytes;
-
-// No write permission bit at all: the run-time layer refuses such a file to
-// every writer, root included, as Windows does a read-only one.
-void WriteProtect(const fs::path& path) {
-  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-}
 
 // What lies at `path`; a link is not followed (one leads to /dev/full).
 std::string Contents(const fs::path& path) {

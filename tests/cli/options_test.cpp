@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "cli_test.h"
-#include "log_lines.h"
 
 namespace protokoll_cli_test {
 namespace {

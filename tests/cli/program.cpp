@@ -22,13 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own for each program's output files.
-fs::path NewScratch() {
-  std::string pattern = (fs::temp_directory_path() / "protokoll-cli-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp " + pattern);
-  return pattern;
-}
-
 void Check(int result, const char* what) {
   if (result != 0)
     throw std::runtime_error(std::string(what) + " failed: " + std::to_string(result));
@@ -46,7 +39,7 @@ std::string KeepingProgramPath() {
 Program::Program(const std::vector<std::string>& command) : Program(command, Start{}) {}
 
 Program::Program(const std::vector<std::string>& command, const Start& start)
-    : scratch_(NewScratch()) {
+    : scratch_(fs::temp_directory_path()) {
   int input[2];
   if (::pipe2(input, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   int closed_pipe[2] = {-1, -1};
@@ -119,8 +112,6 @@ Program::~Program() {
     ::waitpid(pid_, nullptr, 0);
   }
   if (input_ >= 0) ::close(input_);
-  std::error_code ignored;
-  fs::remove_all(scratch_, ignored);
 }
 
 void Program::Send(std::string_view bytes) {

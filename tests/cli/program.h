@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace protokoll_cli_test {
 
 // The program under test, and the same program with every file it deletes
@@ -58,7 +60,7 @@ class Program {
  private:
   pid_t pid_ = -1;
   int input_ = -1;
-  std::filesystem::path scratch_;
+  protokoll_test::TempDir scratch_;  // the program's output files
   bool ended_ = false;
   int wait_status_ = 0;
 };

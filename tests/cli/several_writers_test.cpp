@@ -102,14 +102,8 @@ TEST_P(SeveralWriters, KeepEveryEntryAndAreToldOfNoFailure) {
     EXPECT_EQ(ending.errors, "") << "writer " << w;
   }
 
-  LogCensus census;
-  if (keep) {
-    for (const auto& file : fs::directory_iterator(dropped)) {
-      census.Read(file.path(), kCount, LogCensus::File::kBackup);
-    }
-  }
-  census.Read(dir_ / "PROTOKOL.BAK", kCount, LogCensus::File::kBackup);
-  census.Read(Log(), kCount, LogCensus::File::kLog);
+  const LogCensus census =
+      protokoll_test::CensusOf(Log(), dir_ / "PROTOKOL.BAK", kCount, keep ? dropped : fs::path());
   EXPECT_EQ(census.Faults(), std::vector<std::string>{});
   EXPECT_EQ(census.Duplicates(), 0);
   for (std::size_t w = 0; w < entries.size(); ++w) {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "cli_test.h"
-#include "log_lines.h"
 #include "log_test.h"
 #include "protokoll/rtl/file_system.h"
 #include "temp_dir.h"

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli_test.h"
-#include "log_lines.h"
 
 namespace protokoll_cli_test {
 namespace {
@@ -104,7 +104,7 @@ TEST_F(StandardInput, ALineWithNothingTheLogKeepsIsReportedAndReadingGoesOn) {
 
 TEST_F(StandardInput, AFailedEntryIsReportedAtOnceAndTheNextLineIsWritten) {
   protokoll_test::WriteBytes(Log(), "schreibgeschuetzt\r\n");
-  fs::permissions(Log(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  WriteProtect(Log());
   Program program(Command());
 
   program.Send("geht nicht\n");
