@@ -10,7 +10,7 @@ std::string_view WithoutCarriageReturn(std::string_view line) {
 
 }  // namespace
 
-bool LineAssembler::Feed(std::string_view bytes, const LineSink& sink) {
+void LineAssembler::Feed(std::string_view bytes, const LineSink& sink) {
   for (std::size_t end; (end = bytes.find('\n')) != std::string_view::npos;) {
     bool go_on;
     if (pending_.empty()) {
@@ -21,18 +21,17 @@ bool LineAssembler::Feed(std::string_view bytes, const LineSink& sink) {
       go_on = sink(WithoutCarriageReturn(pending_));
       pending_.clear();
     }
+    if (!go_on) return;
     bytes.remove_prefix(end + 1);
-    if (!go_on) return false;
   }
   pending_.append(bytes);
-  return true;
 }
 
-bool LineAssembler::Finish(const LineSink& sink) {
-  if (pending_.empty()) return true;
+void LineAssembler::Finish(const LineSink& sink) {
+  if (pending_.empty()) return;
   const std::string last = std::move(pending_);
   pending_.clear();
-  return sink(WithoutCarriageReturn(last));
+  sink(WithoutCarriageReturn(last));
 }
 
 }  // namespace protokoll_cli

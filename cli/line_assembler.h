@@ -16,11 +16,11 @@ using LineSink = std::function<bool(std::string_view line)>;
 
 class LineAssembler {
  public:
-  // Hands on every line that `bytes` completes, at once. False when the sink
-  // asked to stop; the rest of `bytes` is then dropped.
-  bool Feed(std::string_view bytes, const LineSink& sink);
+  // Hands on every line that `bytes` completes, at once; once the sink asks
+  // to stop, the rest of `bytes` is dropped.
+  void Feed(std::string_view bytes, const LineSink& sink);
   // Hands on the last line when the input ended without a line end.
-  bool Finish(const LineSink& sink);
+  void Finish(const LineSink& sink);
 
  private:
   std::string pending_;  // the start of a line whose end has not come yet
