@@ -9,6 +9,7 @@
 
 #include "log_lines.h"
 #include "temp_dir.h"
+#include "win32_test_files.h"
 
 namespace {
 
@@ -20,55 +21,13 @@ struct Ending {
   std::string errors;
 };
 
-std::string ProgramBesideThisOne() {
-  char buffer[MAX_PATH];
-  const DWORD length = ::GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-  const std::string path(buffer, length);
-  return path.substr(0, path.find_last_of('\\')) + "\\protokoll.exe";
-}
-
 // Starts protokoll.exe with `arguments` (a command line's rest, quoted as
 // needed), hands it `input` and closes it, and waits for its end.
 Ending RunProtokoll(const std::string& arguments, const std::string& input = {}) {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE input_read = nullptr, input_write = nullptr, errors_read = nullptr, errors_write = nullptr;
-  if (!::CreatePipe(&input_read, &input_write, &inherit, 0) ||
-      !::CreatePipe(&errors_read, &errors_write, &inherit, 0)) {
-    throw std::runtime_error("no pipes for protokoll.exe");
-  }
-  ::SetHandleInformation(input_write, HANDLE_FLAG_INHERIT, 0);
-  ::SetHandleInformation(errors_read, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = input_read;
-  startup.hStdOutput = errors_write;
-  startup.hStdError = errors_write;
-  std::string command = "\"" + ProgramBesideThisOne() + "\" " + arguments;
-  PROCESS_INFORMATION process{};
-  const bool started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &startup, &process);
-  ::CloseHandle(input_read);
-  ::CloseHandle(errors_write);
-  if (!started) throw std::runtime_error("cannot start " + command);
-
-  DWORD written = 0;
-  if (!input.empty()) {
-    ::WriteFile(input_write, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
-  }
-  ::CloseHandle(input_write);
-  Ending ending;
-  char buffer[4096];
-  DWORD got = 0;
-  while (::ReadFile(errors_read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-    ending.errors.append(buffer, got);
-  }
-  ::CloseHandle(errors_read);
-  ::WaitForSingleObject(process.hProcess, 120000);
-  ::GetExitCodeProcess(process.hProcess, &ending.status);
-  ::CloseHandle(process.hProcess);
-  ::CloseHandle(process.hThread);
-  return ending;
+  win32_test::ChildProgram program("protokoll.exe", arguments,
+                                   {.input = input, .errors_in_output = true});
+  win32_test::ChildProgram::Ending ending = program.Finish();
+  return {ending.code, std::move(ending.output)};
 }
 
 Entries EntriesIn(const std::string& log) {

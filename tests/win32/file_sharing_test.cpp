@@ -80,9 +80,9 @@ TEST_F(LogReadByAnotherProgram, ThatSharesWritingTakesEntriesButKeepsAFullLogFro
       << "the old backup goes before the rename";
 }
 
-// Each open of the file records lets others read the file but not write it: the
-// open that measures the log, a created log once it has its name, and a log
-// being appended to.
+// Each open of the file records lets others read the file but not write it: a
+// created log once it has its name, and a log opened to be measured and
+// appended to.
 struct OpenWay {
   const char* name;
   bool existing;  // whether the file is there before the open
@@ -120,27 +120,24 @@ TEST_P(OpenRecord, LetsOthersReadButNotWrite) {
   if (writer != INVALID_HANDLE_VALUE) ::CloseHandle(writer);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Win32, OpenRecord,
-    ::testing::Values(OpenWay{"OpenedForItsSize", true,
-                              [](rtl::TextFile& text, const std::string& name) {
-                                text.Append(name);
-                                EXPECT_EQ(text.Size(), 8);
-                              }},
-                      // Others read it once it has its name for good.
-                      OpenWay{"Created", false,
-                              [](rtl::TextFile& text, const std::string& name) {
-                                text.Create(name);
-                                ASSERT_EQ(rtl::IOResult(), 0);
-                                text.Publish(name);
-                              }},
-                      OpenWay{"OpenedForAppending", true,
-                              [](rtl::TextFile& text, const std::string& name) {
-                                text.Append(name);
-                                ASSERT_EQ(rtl::IOResult(), 0);
-                                text.WriteLine("angehaengt");
-                              }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Win32, OpenRecord,
+                         ::testing::Values(
+                             // Others read it once it has its name for good.
+                             OpenWay{"Created", false,
+                                     [](rtl::TextFile& text, const std::string& name) {
+                                       text.Create(name);
+                                       ASSERT_EQ(rtl::IOResult(), 0);
+                                       text.Publish(name);
+                                     }},
+                             // The one open that measures the log and appends to it.
+                             OpenWay{"OpenedForItsSizeAndAppending", true,
+                                     [](rtl::TextFile& text, const std::string& name) {
+                                       text.Append(name);
+                                       ASSERT_EQ(rtl::IOResult(), 0);
+                                       EXPECT_EQ(text.Size(), 8);
+                                       text.WriteLine("angehaengt");
+                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CreatedRecord, IsNoOneElsesToWriteBeforeItsNameAndGoesUnpublished) {
   protokoll_test::TempDir dir;

@@ -12,15 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "win32_test_files.h"
 
-// The program files that carry the manifest, beside this test program.
-std::string Beside(const std::string& program) {
-  char path[MAX_PATH];
-  const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string directory(path, length);
-  return directory.substr(0, directory.find_last_of('\\') + 1) + program;
-}
+namespace {
 
 // The programs' names and the manifest's words are ASCII.
 std::wstring Wide(const std::string& text) {
@@ -143,7 +137,7 @@ constexpr wchar_t kSettings2016[] = L"http://schemas.microsoft.com/SMI/2016/Wind
 
 class ProgramManifest : public ::testing::TestWithParam<const char*> {
  protected:
-  std::string Program() const { return Beside(GetParam()); }
+  std::string Program() const { return win32_test::ProgramDirectory() + "\\" + GetParam(); }
 };
 
 TEST_P(ProgramManifest, IsResourceOneOfTypeManifestInTheProgramFile) {

@@ -15,13 +15,6 @@ std::string UniqueSuffix() {
          std::to_string(serial++);
 }
 
-std::string ProgramDirectory() {
-  char buffer[MAX_PATH];
-  const DWORD length = ::GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-  std::string path(buffer, length);
-  return path.substr(0, path.find_last_of('\\'));
-}
-
 // Starts `program` from beside the test program with `arguments`; false, with
 // the reason in GetLastError, when it cannot be started.
 bool StartBeside(const std::string& program, const std::string& arguments, STARTUPINFOA& startup,
@@ -35,6 +28,13 @@ bool StartBeside(const std::string& program, const std::string& arguments, START
 }
 
 }  // namespace
+
+std::string ProgramDirectory() {
+  char buffer[MAX_PATH];
+  const DWORD length = ::GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+  std::string path(buffer, length);
+  return path.substr(0, path.find_last_of('\\'));
+}
 
 bool IsFile(const std::string& name) {
   const DWORD attributes = ::GetFileAttributesA(name.c_str());
@@ -147,21 +147,40 @@ OtherDrive::~OtherDrive() {
   if (!defined_.empty()) ::DefineDosDeviceA(DDD_REMOVE_DEFINITION, defined_.c_str(), nullptr);
 }
 
-ChildProgram::ChildProgram(const std::string& program, const std::string& arguments) {
+ChildProgram::ChildProgram(const std::string& program, const std::string& arguments)
+    : ChildProgram(program, arguments, Streams{}) {}
+
+ChildProgram::ChildProgram(const std::string& program, const std::string& arguments,
+                           const Streams& streams) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE write_end = nullptr;
+  HANDLE write_end = nullptr, input_read = nullptr, input_write = nullptr;
   if (!::CreatePipe(&output_, &write_end, &inherit, 0)) {
     throw std::runtime_error("no pipe for " + program);
   }
   ::SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
+  if (streams.input && !::CreatePipe(&input_read, &input_write, &inherit, 0)) {
+    ::CloseHandle(write_end);
+    throw std::runtime_error("no input pipe for " + program);
+  }
+  if (streams.input) ::SetHandleInformation(input_write, HANDLE_FLAG_INHERIT, 0);
   STARTUPINFOA startup{};
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = write_end;
-  startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
-  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdError = streams.errors_in_output ? write_end : ::GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdInput = streams.input ? input_read : ::GetStdHandle(STD_INPUT_HANDLE);
   const bool started =
       StartBeside(program, arguments, startup, /*inherit_handles=*/true, &process_);
   ::CloseHandle(write_end);
+  if (streams.input) {
+    ::CloseHandle(input_read);
+    // The text fits the pipe's buffer; closing the pipe ends the input.
+    DWORD written = 0;
+    if (started && !streams.input->empty()) {
+      ::WriteFile(input_write, streams.input->data(), static_cast<DWORD>(streams.input->size()),
+                  &written, nullptr);
+    }
+    ::CloseHandle(input_write);
+  }
   if (!started) throw std::runtime_error("cannot start " + program + " " + arguments);
 }
 
@@ -174,22 +193,30 @@ ChildProgram::~ChildProgram() {
   ::CloseHandle(output_);
 }
 
-std::string ChildProgram::Output() {
-  std::string output;
+ChildProgram::Ending ChildProgram::Finish() {
+  Ending ending;
   char buffer[4096];
   DWORD got = 0;
   // The pipe ends when the program does.
   while (::ReadFile(output_, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-    output.append(buffer, got);
+    ending.output.append(buffer, got);
   }
   if (::WaitForSingleObject(process_.hProcess, 120000) != WAIT_OBJECT_0) {
     throw std::runtime_error("a program beside the tests did not end");
   }
-  DWORD code = 0;
-  if (!::GetExitCodeProcess(process_.hProcess, &code) || code != 0) {
-    throw std::runtime_error("a program beside the tests ended with " + std::to_string(code));
+  if (!::GetExitCodeProcess(process_.hProcess, &ending.code)) {
+    throw std::runtime_error("a program beside the tests left no exit code");
   }
-  return output;
+  return ending;
+}
+
+std::string ChildProgram::Output() {
+  Ending ending = Finish();
+  if (ending.code != 0) {
+    throw std::runtime_error("a program beside the tests ended with " +
+                             std::to_string(ending.code));
+  }
+  return std::move(ending.output);
 }
 
 }  // namespace win32_test

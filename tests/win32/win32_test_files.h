@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace win32_test {
@@ -78,18 +79,38 @@ class OtherDrive {
   std::string folder_;
 };
 
-// A program that lies beside the test program (hold_file.exe, write_entries.exe
-// and the like), started at once with `arguments` as a child and read when
-// asked, so that several of them run together. Throws when it
-// cannot be started, does not end in time or ends with a code other than 0.
+// The folder of the test program, where the programs it starts lie.
+std::string ProgramDirectory();
+
+// A program that lies beside the test program (hold_file.exe, write_entries.exe,
+// protokoll.exe and the like), started at once with `arguments` as a child and
+// read when asked, so that several of them run together. Throws when it
+// cannot be started or does not end in time.
 class ChildProgram {
  public:
+  // What the program reads and where its errors go.
+  struct Streams {
+    // Standard input: a pipe that carries this text and then ends; the test
+    // program's own where there is none.
+    std::optional<std::string> input;
+    // Standard error into the same pipe as standard output; else the test
+    // program's own.
+    bool errors_in_output = false;
+  };
+  struct Ending {
+    DWORD code = 0;
+    std::string output;
+  };
+
   ChildProgram(const std::string& program, const std::string& arguments);
+  ChildProgram(const std::string& program, const std::string& arguments, const Streams& streams);
   ChildProgram(const ChildProgram&) = delete;
   ChildProgram& operator=(const ChildProgram&) = delete;
   ~ChildProgram();
 
-  // Waits for the end (at most two minutes) and returns what it printed.
+  // Waits for the end (at most two minutes): its exit code and what it printed.
+  Ending Finish();
+  // The same, where an exit code other than 0 throws: just what it printed.
   std::string Output();
 
  private:

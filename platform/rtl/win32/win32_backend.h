@@ -62,27 +62,11 @@
 // place, so that two writers never hold the locks of two files of one name.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "protokoll/rtl/format_settings.h"
 
 namespace rtl::win32 {
-
-// The name made full against the current directories (GetFullPathNameA); the
-// name itself where that fails.
-//   "C:PROTOKOL.TXT" (the current directory of C: being C:\Logs)
-//     => "C:\Logs\PROTOKOL.TXT"
-//   "C:\Logs\.\x\..\PROTOKOL.TXT" => "C:\Logs\PROTOKOL.TXT"
-std::string FullName(std::string_view name);
-
-// The lock file of the log `name`: the log's folder, as `name` spells it, then
-// "~", the log's long name where the log exists (GetLongPathNameA), ".lock".
-//   "C:\PROTOKOL.TXT" => "C:\~PROTOKOL.TXT.lock"
-//   "C:\LOGS~1\LOGFIL~1.TXT" (short for C:\Logs\Log file.txt)
-//     => "C:\LOGS~1\~Log file.txt.lock"
-//   "\\?\C:\Logs\PROTOKOL.TXT" => "\\?\C:\Logs\~PROTOKOL.TXT.lock"
-std::string LockFileName(std::string_view name);
 
 // The values that GetLocaleInfoA gives for the user's locale, Windows-1252.
 struct LocaleInfoStrings {

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "protokoll/rtl/file_system.h"
-#include "win32_backend.h"
 
 namespace rtl {
 namespace {
@@ -66,6 +65,38 @@ std::string NameFrom(Call call, const std::string& fallback) {
     }
     name.resize(length);
   }
+}
+
+// The name made full against the current directories (GetFullPathNameA); the
+// name itself where that fails.
+//   "C:PROTOKOL.TXT" (the current directory of C: being C:\Logs)
+//     => "C:\Logs\PROTOKOL.TXT"
+//   "C:\Logs\.\x\..\PROTOKOL.TXT" => "C:\Logs\PROTOKOL.TXT"
+std::string FullName(std::string_view name) {
+  const std::string given(name);
+  if (HasNul(name)) return given;
+  return NameFrom(
+      [&](char* buffer, DWORD size) {
+        return ::GetFullPathNameA(given.c_str(), size, buffer, nullptr);
+      },
+      given);
+}
+
+// The lock file of the log `name`: the log's folder, as `name` spells it, then
+// "~", the log's long name where the log exists (GetLongPathNameA), ".lock".
+// The short name LOGFIL~1.TXT and "Log file.txt" are one log and take one lock.
+//   "C:\PROTOKOL.TXT" => "C:\~PROTOKOL.TXT.lock"
+//   "C:\LOGS~1\LOGFIL~1.TXT" (short for C:\Logs\Log file.txt)
+//     => "C:\LOGS~1\~Log file.txt.lock"
+//   "\\?\C:\Logs\PROTOKOL.TXT" => "\\?\C:\Logs\~PROTOKOL.TXT.lock"
+std::string LockFileName(std::string_view name) {
+  const std::string full = FullName(name);
+  const std::string long_name = NameFrom(
+      [&](char* buffer, DWORD size) { return ::GetLongPathNameA(full.c_str(), buffer, size); },
+      full);
+  const std::size_t folder_end = full.find_last_of("\\/") + 1;  // 0 without a folder
+  const std::size_t leaf_start = long_name.find_last_of("\\/") + 1;
+  return full.substr(0, folder_end) + "~" + long_name.substr(leaf_start) + ".lock";
 }
 
 // Between two tries for a lock a waiter sleeps this long at first, then twice
@@ -281,7 +312,7 @@ class Win32FileSystem final : public FileSystem {
     // Both names made full against the current directories, then compared as
     // the file system does: without regard to case. "C:\LOG.TXT" and
     // "c:\log.txt" name one file, and so do ".\A" and "A".
-    const std::string full_a = win32::FullName(a), full_b = win32::FullName(b);
+    const std::string full_a = FullName(a), full_b = FullName(b);
     return ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, full_a.data(),
                             static_cast<int>(full_a.size()), full_b.data(),
                             static_cast<int>(full_b.size())) == CSTR_EQUAL;
@@ -291,7 +322,7 @@ class Win32FileSystem final : public FileSystem {
     *lock = kNoFile;
     if (HasNul(name)) return ERROR_INVALID_NAME;
     HANDLE lock_file = INVALID_HANDLE_VALUE;
-    if (const int error = TakeLock(win32::LockFileName(name), kLockWait, &lock_file)) return error;
+    if (const int error = TakeLock(LockFileName(name), kLockWait, &lock_file)) return error;
     *lock = reinterpret_cast<FileHandle>(lock_file);
     return 0;
   }
@@ -318,32 +349,6 @@ class Win32FileSystem final : public FileSystem {
 };
 
 }  // namespace
-
-namespace win32 {
-
-std::string FullName(std::string_view name) {
-  const std::string given(name);
-  if (HasNul(name)) return given;
-  return NameFrom(
-      [&](char* buffer, DWORD size) {
-        return ::GetFullPathNameA(given.c_str(), size, buffer, nullptr);
-      },
-      given);
-}
-
-std::string LockFileName(std::string_view name) {
-  const std::string full = FullName(name);
-  // The log's own long name where the log exists, as the folder lists it: the
-  // short name LOGFIL~1.TXT and "Log file.txt" are one log and take one lock.
-  const std::string long_name = NameFrom(
-      [&](char* buffer, DWORD size) { return ::GetLongPathNameA(full.c_str(), buffer, size); },
-      full);
-  const std::size_t folder_end = full.find_last_of("\\/") + 1;  // 0 without a folder
-  const std::size_t leaf_start = long_name.find_last_of("\\/") + 1;
-  return full.substr(0, folder_end) + "~" + long_name.substr(leaf_start) + ".lock";
-}
-
-}  // namespace win32
 
 std::string SystemFileName(std::string_view name) {
   return std::string(name);

@@ -71,12 +71,12 @@ class LabelPeer final : public ChildPeer {
   using ChildPeer::ChildPeer;
 
   void SetText(std::string_view text) override {
-    ChildPeer::SetText(text);
+    const std::wstring caption = WideFromAnsi(text);
+    ::SetWindowTextW(window_, caption.c_str());
     const HDC context = ::GetDC(window_);
     const HGDIOBJ before = ::SelectObject(
         context, reinterpret_cast<HGDIOBJ>(::SendMessageW(window_, WM_GETFONT, 0, 0)));
     RECT bounds{0, 0, 0, 0};
-    const std::wstring caption = WideFromAnsi(text);
     ::DrawTextW(context, caption.c_str(), -1, &bounds, DT_CALCRECT | DT_SINGLELINE);
     ::SelectObject(context, before);
     ::ReleaseDC(window_, context);
