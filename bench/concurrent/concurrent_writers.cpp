@@ -8,16 +8,16 @@
 // takes away with it is not lost.
 //
 //   concurrent_writers SCRATCH_DIR [WRITERS] [ENTRIES]
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "log_census.h"
 #include "writers.h"
 
@@ -27,12 +27,6 @@ namespace fs = std::filesystem;
 using protokoll_test::LogCensus;
 
 using Clock = std::chrono::steady_clock;
-
-// What a writer process hands back through its pipe.
-struct Summary {
-  int failed;
-  double slowest_ms;
-};
 
 struct Run {
   double seconds = 0;
@@ -47,35 +41,28 @@ Run RunWriters(const fs::path& dir, std::int32_t count, int writers, int entries
   fs::remove_all(dir);
   fs::create_directories(dir);
   const Clock::time_point start = Clock::now();
-  std::vector<pid_t> children;
-  std::vector<int> results;
+  // Each writer hands back how many of its entries were told a failure, and
+  // its slowest entry: "0 8.250000".
+  std::vector<std::unique_ptr<protokoll_test::ChildProcess>> children;
   for (int w = 0; w < writers; ++w) {
-    int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0) std::exit(1);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    children.push_back(std::make_unique<protokoll_test::ChildProcess>([=] {
       const protokoll_test::Told told =
           protokoll_test::WriteAsWriter({dir.string(), count}, w, entries);
-      const Summary summary{told.failed, told.slowest_ms};
-      _exit(::write(pipe_fds[1], &summary, sizeof summary) == sizeof summary ? 0 : 1);
-    }
-    ::close(pipe_fds[1]);
-    children.push_back(pid);
-    results.push_back(pipe_fds[0]);
+      return std::to_string(told.failed_entries.size()) + " " + std::to_string(told.slowest_ms);
+    }));
   }
   Run run;
-  for (std::size_t w = 0; w < children.size(); ++w) {
-    Summary summary;
-    int status = 0;
-    const bool reported = ::read(results[w], &summary, sizeof summary) == sizeof summary;
-    ::close(results[w]);
-    if (::waitpid(children[w], &status, 0) != children[w] || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0 || !reported) {
+  for (const auto& child : children) {
+    const protokoll_test::ChildResult result = child->Wait();
+    int told = 0;
+    double slowest_ms = 0;
+    if (!result.succeeded ||
+        std::sscanf(result.output.c_str(), "%d %lf", &told, &slowest_ms) != 2) {
       ++run.unended;
       continue;
     }
-    run.told += summary.failed;
-    if (summary.slowest_ms > run.slowest_ms) run.slowest_ms = summary.slowest_ms;
+    run.told += told;
+    run.slowest_ms = std::max(run.slowest_ms, slowest_ms);
   }
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
 

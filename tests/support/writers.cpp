@@ -19,7 +19,6 @@ Told WriteAsWriter(const WriterLog& settings, int writer, int entries) {
   int entry = 0;
   const auto fail = [&](const std::string& what) {
     told.codes += what + " ";
-    ++told.failed;
     told.failed_entries.push_back(entry);
   };
   log.SetOnError([&](std::int32_t code) { fail(std::to_string(code)); });

@@ -23,8 +23,7 @@ struct WriterLog {
 // What a writer was told over all its entries, and how long its slowest took.
 struct Told {
   std::string codes;  // each code reported, and "E<code>" for each EInOutError, with a space
-  int failed = 0;     // entries with a code or an exception
-  std::vector<int> failed_entries;  // their numbers, in order
+  std::vector<int> failed_entries;  // the numbers of entries with a code or an exception, in order
   double slowest_ms = 0;
 };
 
