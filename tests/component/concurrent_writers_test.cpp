@@ -256,9 +256,7 @@ TEST_F(SeveralWriters, EightProcessesOnABusyMachineAreToldNothingAndKeepEveryEnt
 TEST_F(SeveralWriters, TwoUsersInAFolderOnlyOneMayReadKeepEveryEntry) {
   // Root may read the folder, the user nobody may only write and search it:
   // both take the same lock. Every backup is a full former log.
-  if (std::string reason; ::geteuid() != 0 || !CanRunAsNobody(&reason)) {
-    GTEST_SKIP() << (::geteuid() != 0 ? "only root can start writers of another user" : reason);
-  }
+  if (std::string reason; !CanRunAsNobody(&reason)) GTEST_SKIP() << reason;
   TempDir folder(fs::temp_directory_path());
   KeptDeletionsFileSystem kept(folder / "dropped");
   ScopedFileSystem installed(&kept);

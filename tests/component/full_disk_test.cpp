@@ -154,20 +154,17 @@ class BackupOnAnotherDisk : public SmallDisk {
 };
 
 // A rename cannot take the log there, and a copy could not be made safe
-// against a writer killed halfway: the rename fails as it does on any system.
+// against a writer killed halfway: the rename fails as it does on any system,
+// whether that disk has room or is full.
 TEST_F(BackupOnAnotherDisk, IsRefusedWithCode4AndTheLogStays) {
-  log_.SetText("nicht gedreht");
-  EXPECT_EQ(TakeCodes(), std::vector<std::int32_t>{TProtokoll::kRenameFailed});
-  EXPECT_EQ(ReadBytes(dir_ / "diskABC"), full_);
-  EXPECT_EQ(ListDirectory(mount_point_), "");
-}
-
-TEST_F(BackupOnAnotherDisk, ThatIsFullGivesCode4AndLeavesNoPartOfTheCopy) {
-  FillUp(mount_point_ / "FUELLER");
-  log_.SetText("nicht gedreht");
-  EXPECT_EQ(TakeCodes(), std::vector<std::int32_t>{TProtokoll::kRenameFailed});
-  EXPECT_EQ(ReadBytes(dir_ / "diskABC"), full_);
-  EXPECT_EQ(ListDirectory(mount_point_), "FUELLER");
+  for (const bool filled : {false, true}) {
+    SCOPED_TRACE(filled ? "the other disk full" : "the other disk with room");
+    if (filled) FillUp(mount_point_ / "FUELLER");
+    log_.SetText("nicht gedreht");
+    EXPECT_EQ(TakeCodes(), std::vector<std::int32_t>{TProtokoll::kRenameFailed});
+    EXPECT_EQ(ReadBytes(dir_ / "diskABC"), full_);
+    EXPECT_EQ(ListDirectory(mount_point_), filled ? "FUELLER" : "");
+  }
 }
 
 }  // namespace

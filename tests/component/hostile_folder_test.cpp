@@ -18,6 +18,7 @@
 
 #include "child_process.h"
 #include "log_test.h"
+#include "protokoll/log_file_names.h"
 #include "protokoll/protokoll.h"
 #include "protokoll/rtl/file_system.h"
 #include "temp_dir.h"
@@ -26,13 +27,6 @@ namespace protokoll_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Why another user's writers cannot run here, or "".
-std::string WhyNoOtherUser() {
-  if (::geteuid() != 0) return "only root can act as another user";
-  std::string reason;
-  return CanRunAsNobody(&reason) ? std::string() : reason;
-}
 
 // A folder under the system's temporary one, which every user can reach.
 class SharedFolder : public LogTest {
@@ -54,7 +48,7 @@ const fs::perms kOwnerOnly = fs::perms::owner_all | fs::perms::group_exec |  // 
 class PlantedLink : public SharedFolder, public ::testing::WithParamInterface<fs::perms> {};
 
 TEST_P(PlantedLink, IsNotFollowedAndItsTargetStaysAsItWas) {
-  if (const std::string reason = WhyNoOtherUser(); !reason.empty()) GTEST_SKIP() << reason;
+  if (std::string reason; !CanRunAsNobody(&reason)) GTEST_SKIP() << reason;
   const fs::path target = dir_ / "passwd";  // root's, and no one else may write it
   WriteBytes(target, "root:x:0:0\n");
   fs::permissions(dir_.Path(), kOwnerOnly);
@@ -150,14 +144,15 @@ TEST_F(SharedFolder, ALockHeldByAnotherProgramPastTheBoundGivesCode6AndTheLogSta
   log_.SetCount(1024);
   const std::string full = AnotherProgramsLines(1100);
   WriteBytes(SharedLog(), full);
-  const std::string name = log_.Path() + "\\" + log_.Filename();
+  const std::string name = protokoll::LogFileName(log_.Path(), log_.Filename());
+  std::string ignored;
   const Holder holder(
       [name] {
         rtl::FileHandle lock;
         const int error = rtl::SystemFileSystem().Lock(name, &lock);
         return error == 0 ? std::string() : "lock " + std::to_string(error);
       },
-      WhyNoOtherUser().empty() ? ChildProcess::User::kNobody : ChildProcess::User::kSame);
+      CanRunAsNobody(&ignored) ? ChildProcess::User::kNobody : ChildProcess::User::kSame);
   ASSERT_TRUE(holder.Holds());
 
   EXPECT_EQ(Write("wartet nicht ewig"), Codes{TProtokoll::kOpenFailed});
@@ -166,7 +161,7 @@ TEST_F(SharedFolder, ALockHeldByAnotherProgramPastTheBoundGivesCode6AndTheLogSta
 }
 
 TEST_F(SharedFolder, FlocksThatAnotherUserHoldsOnEveryFileAndTheFolderStopNoRotation) {
-  if (const std::string reason = WhyNoOtherUser(); !reason.empty()) GTEST_SKIP() << reason;
+  if (std::string reason; !CanRunAsNobody(&reason)) GTEST_SKIP() << reason;
   UseFolder(kEveryoneWrites);
   log_.SetCount(1024);
   const std::string full = AnotherProgramsLines(1100);

@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using protokoll_test::ListDirectory;
+using protokoll_test::MakeSparseFile;
 using protokoll_test::ReadBytes;
 using protokoll_test::WriteBytes;
 using rtl::IOResult;
@@ -74,8 +75,7 @@ TEST_F(FileRecords, SizeOfAnOpenedFileCountsEveryByte) {
        {std::uintmax_t{0}, std::uintmax_t{1023}, std::uintmax_t{1024}, std::uintmax_t{3} << 30}) {
     SCOPED_TRACE(size);
     const fs::path path = dir_.Path() / "LOG.TXT";
-    WriteBytes(path, "");
-    fs::resize_file(path, size);
+    MakeSparseFile(path, static_cast<std::int64_t>(size));
 
     TextFile file;
     file.Append(path.string());

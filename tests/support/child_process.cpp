@@ -111,7 +111,9 @@ ChildResult ChildProcess::Wait() {
 
 bool CanRunAsNobody(std::string* reason) {
   if (::geteuid() != 0) {
-    *reason = "not root: the tests' own user is already subject to permission bits";
+    *reason =
+        "not root: only root can act as another user (and the tests' own user is "
+        "subject to permission bits already)";
     return false;
   }
   ChildProcess probe([] { return std::string(::geteuid() == 0 ? "root" : "nobody"); },
