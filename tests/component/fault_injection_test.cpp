@@ -33,16 +33,16 @@ constexpr int kAccessDenied = 5;
 constexpr int kSharingViolation = 32;
 constexpr int kDiskFull = 112;
 
-// A row whose entry is written all the same: the fault only sent it another way.
-constexpr std::int32_t kWritten = -1;
-
 struct Row {
   Way way;
   FileOp op;
   std::size_t nth;  // of that kind of operation within the entry
   int error;
-  std::optional<std::int32_t> code;  // kWritten, or nothing: EInOutError carrying `error`
-  std::string message;               // the exception's message
+  // How the entry ends: with an EInOutError carrying `error` and this message;
+  // else with this code reported; else written all the same (the fault only
+  // sent it another way).
+  std::string message;
+  std::optional<std::int32_t> code;
   LogAfter log;
   std::size_t new_lines;  // kNewFile: how many of its seven lines reached it
   BackupAfter backup;
@@ -65,9 +65,9 @@ std::string WayName(Way way) {
 std::string RowName(const Row& row) {
   return WayName(row.way) + "_" + std::string(FileOpName(row.op)) + std::to_string(row.nth) +
          "_Error" + std::to_string(row.error) +
-         (!row.code               ? "_Raises"
-          : *row.code == kWritten ? "_Written"
-                                  : "_Code" + std::to_string(*row.code));
+         (!row.message.empty() ? "_Raises"
+          : row.code           ? "_Code" + std::to_string(*row.code)
+                               : "_Written");
 }
 
 void PrintTo(const Row& row, std::ostream* os) {
@@ -76,16 +76,16 @@ void PrintTo(const Row& row, std::ostream* os) {
 
 Row Code(Way way, FileOp op, std::size_t nth, int error, std::int32_t code, LogAfter log,
          BackupAfter backup) {
-  return {way, op, nth, error, code, "", log, 0, backup};
+  return {way, op, nth, error, "", code, log, 0, backup};
 }
 
 Row Written(Way way, FileOp op, std::size_t nth, int error, LogAfter log, std::size_t new_lines) {
-  return {way, op, nth, error, kWritten, "", log, new_lines, BackupAfter::kNone};
+  return {way, op, nth, error, "", std::nullopt, log, new_lines, BackupAfter::kNone};
 }
 
 Row Raises(Way way, FileOp op, std::size_t nth, int error, std::string message, LogAfter log,
            std::size_t new_lines, BackupAfter backup) {
-  return {way, op, nth, error, std::nullopt, std::move(message), log, new_lines, backup};
+  return {way, op, nth, error, std::move(message), std::nullopt, log, new_lines, backup};
 }
 
 // The failure table, row by row.
@@ -193,9 +193,11 @@ class FaultInjection : public LogTest {
 
     EXPECT_EQ(files_.Failures(), 1u) << "the fault did not fire exactly once";
     EXPECT_EQ(log_.Text(), kText);
-    if (row.code == kWritten) {
-      EXPECT_FALSE(raised) << raised->Message();
-      EXPECT_EQ(TakeCodes(), Codes{});
+    if (!row.message.empty()) {
+      EXPECT_TRUE(codes_.empty());
+      ASSERT_TRUE(raised) << "no EInOutError";
+      EXPECT_EQ(raised->ErrorCode(), row.error);
+      EXPECT_EQ(raised->Message(), row.message);
     } else if (row.code) {
       EXPECT_FALSE(raised) << raised->Message();
       if (with_handler) {
@@ -204,10 +206,8 @@ class FaultInjection : public LogTest {
             << "a file was touched after the report";
       }
     } else {
-      EXPECT_TRUE(codes_.empty());
-      ASSERT_TRUE(raised) << "no EInOutError";
-      EXPECT_EQ(raised->ErrorCode(), row.error);
-      EXPECT_EQ(raised->Message(), row.message);
+      EXPECT_FALSE(raised) << raised->Message();
+      EXPECT_EQ(TakeCodes(), Codes{});
     }
     ExpectLog(row);
     ExpectBackup(row.backup);
@@ -328,48 +328,54 @@ TEST_F(FaultInjection, TheTableFailsEveryOperationOfEveryWay) {
 // or, while the cause lasts, a bounded number of times before the code stands.
 struct Redecision {
   const char* name;
-  Way way;
-  FileOp op;
-  int error;
+  Row row;  // the fault, its first time, and how the entry ends
   bool persistent;
-  std::int32_t code;  // kWritten: no code
-  LogAfter log;
   std::size_t opens;  // of the log for appending, in all
 };
 
-void PrintTo(const Redecision& row, std::ostream* os) {
-  *os << row.name;
+void PrintTo(const Redecision& redecision, std::ostream* os) {
+  *os << redecision.name;
 }
 
 class AnotherWriter : public FaultInjection, public ::testing::WithParamInterface<Redecision> {};
 
 TEST_P(AnotherWriter, SendsTheEntryUnderTheLockAndItEndsThere) {
-  const Redecision& row = GetParam();
+  const Row& row = GetParam().row;
   Arrange(row.way);
-  files_.FailNth(row.op, 1, row.error, row.persistent);
+  files_.FailNth(row.op, row.nth, row.error, GetParam().persistent);
 
   log_.SetText(kText);
 
-  EXPECT_EQ(TakeCodes(), row.code == kWritten ? Codes{} : Codes{row.code});
+  EXPECT_EQ(TakeCodes(), row.code ? Codes{*row.code} : Codes{});
   EXPECT_EQ(files_.CountOf(FileOp::kLock), 1u);
   EXPECT_EQ(files_.CountOf(FileOp::kLock), files_.CountOf(FileOp::kUnlock));
-  EXPECT_EQ(files_.CountOf(FileOp::kOpenForAppend), row.opens);
-  ExpectLog({row.way, row.op, 1, row.error, row.code, "", row.log, 7, BackupAfter::kNone});
+  EXPECT_EQ(files_.CountOf(FileOp::kOpenForAppend), GetParam().opens);
+  ExpectLog(row);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AnotherWriter,
     ::testing::Values(
-        Redecision{"CreateFindsTheNameTaken", Way::kCreate, FileOp::kCreate, rtl::kFileExists,
-                   false, kWritten, LogAfter::kNewFile, 2},
-        Redecision{"PublishFindsTheNameTaken", Way::kCreate, FileOp::kPublish, rtl::kFileExists,
-                   false, kWritten, LogAfter::kNewFile, 2},
-        Redecision{"CreateFindsTheNameTakenForGood", Way::kCreate, FileOp::kCreate,
-                   rtl::kFileExists, true, TProtokoll::kCreateFailed, LogAfter::kNone, 4},
-        Redecision{"AppendOpenFindsTheLogGoneOnce", Way::kAppend, FileOp::kOpenForAppend,
-                   rtl::kFileNotFound, false, kWritten, LogAfter::kFormerAndEntry, 2},
-        Redecision{"AppendOpenFindsTheLogGoneForGood", Way::kAppend, FileOp::kOpenForAppend,
-                   rtl::kFileNotFound, true, TProtokoll::kOpenFailed, LogAfter::kFormer, 4}),
+        Redecision{
+            "CreateFindsTheNameTaken",
+            Written(Way::kCreate, FileOp::kCreate, 1, rtl::kFileExists, LogAfter::kNewFile, 7),
+            false, 2},
+        Redecision{
+            "PublishFindsTheNameTaken",
+            Written(Way::kCreate, FileOp::kPublish, 1, rtl::kFileExists, LogAfter::kNewFile, 7),
+            false, 2},
+        Redecision{"CreateFindsTheNameTakenForGood",
+                   Code(Way::kCreate, FileOp::kCreate, 1, rtl::kFileExists,
+                        TProtokoll::kCreateFailed, LogAfter::kNone, BackupAfter::kNone),
+                   true, 4},
+        Redecision{"AppendOpenFindsTheLogGoneOnce",
+                   Written(Way::kAppend, FileOp::kOpenForAppend, 1, rtl::kFileNotFound,
+                           LogAfter::kFormerAndEntry, 0),
+                   false, 2},
+        Redecision{"AppendOpenFindsTheLogGoneForGood",
+                   Code(Way::kAppend, FileOp::kOpenForAppend, 1, rtl::kFileNotFound,
+                        TProtokoll::kOpenFailed, LogAfter::kFormer, BackupAfter::kNone),
+                   true, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Failures that last -----------------------------------------------------
