@@ -130,7 +130,7 @@ class SeveralWriters : public LogTest {
             std::string reason;
             if (without_unnamed_files && !RefuseUnnamedFiles(&reason)) return reason;
             // Files that every writer may write, whoever made them.
-            if (shared_by_users_) ::umask(0);
+            if (in_shared_folder_) ::umask(0);
             return Write(w);
           },
           user_of(w)));
@@ -150,6 +150,24 @@ class SeveralWriters : public LogTest {
     }
     for (std::thread& thread : threads) thread.join();
     for (int w = 0; w < writers_; ++w) EXPECT_EQ(codes[w], "") << "writer " << w;
+  }
+
+  // Writers as `user_of` says in a folder of the system's temporary one, which
+  // every user can reach, with `mode` as its permissions; then every entry of
+  // every writer is there, once, the backups dropped on the way counted too.
+  void WriteInSharedFolder(fs::perms mode, const std::function<ChildProcess::User(int)>& user_of) {
+    TempDir folder(fs::temp_directory_path());
+    KeptDeletionsFileSystem kept(folder / "dropped");
+    ScopedFileSystem installed(&kept);
+    fs::permissions(kept.Folder(), fs::perms::all);
+    fs::permissions(folder.Path(), mode);
+    folder_ = folder.Name();
+    in_shared_folder_ = true;
+
+    WriteInProcesses(/*without_unnamed_files=*/false, user_of);
+
+    fs::permissions(folder.Path(), fs::perms::owner_all);  // to be read and removed again
+    ExpectEveryEntry(Census(&kept, folder / "PROTOKOL.TXT", folder / "PROTOKOL.BAK"));
   }
 
   // The log and its backup (in the test's folder unless given); with `kept`,
@@ -175,7 +193,7 @@ class SeveralWriters : public LogTest {
   std::string filename_ = "PROTOKOL.TXT";
   std::string backupsuffix_ = "BAK";
   int writers_ = kWriters;
-  bool shared_by_users_ = false;
+  bool in_shared_folder_ = false;
 };
 
 TEST_F(SeveralWriters, ProcessesKeepEveryEntryAndEveryBackupIsAFullFormerLog) {
@@ -213,22 +231,12 @@ TEST_F(SeveralWriters, InAFolderTheyMayNotReadKeepEveryEntry) {
   // that user can reach it.
   const bool root = ::geteuid() == 0;
   if (std::string reason; root && !CanRunAsNobody(&reason)) GTEST_SKIP() << reason;
-  TempDir folder(fs::temp_directory_path());
-  KeptDeletionsFileSystem kept(folder / "dropped");
-  ScopedFileSystem installed(&kept);
-  fs::permissions(kept.Folder(), fs::perms::all);
   constexpr fs::perms kWriteAndSearch = fs::perms::owner_write | fs::perms::owner_exec |
                                         fs::perms::group_write | fs::perms::group_exec |
                                         fs::perms::others_write | fs::perms::others_exec;
-  fs::permissions(folder.Path(), kWriteAndSearch);
-  folder_ = folder.Name();
-
-  WriteInProcesses(/*without_unnamed_files=*/false, [root](int) {
+  WriteInSharedFolder(kWriteAndSearch, [root](int) {
     return root ? ChildProcess::User::kNobody : ChildProcess::User::kSame;
   });
-
-  fs::permissions(folder.Path(), fs::perms::owner_all);  // to be read and removed again
-  ExpectEveryEntry(Census(&kept, folder / "PROTOKOL.TXT", folder / "PROTOKOL.BAK"));
 }
 
 TEST_F(SeveralWriters, WithRealDeletesOnlyTheSingleBackupRuleTakesEntries) {
@@ -257,23 +265,11 @@ TEST_F(SeveralWriters, TwoUsersInAFolderOnlyOneMayReadKeepEveryEntry) {
   // Root may read the folder, the user nobody may only write and search it:
   // both take the same lock. Every backup is a full former log.
   if (std::string reason; !CanRunAsNobody(&reason)) GTEST_SKIP() << reason;
-  TempDir folder(fs::temp_directory_path());
-  KeptDeletionsFileSystem kept(folder / "dropped");
-  ScopedFileSystem installed(&kept);
-  fs::permissions(kept.Folder(), fs::perms::all);
-  fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::group_write |
-                                     fs::perms::group_exec | fs::perms::others_write |
-                                     fs::perms::others_exec);  // 0733
-  folder_ = folder.Name();
-  shared_by_users_ = true;
   writers_ = 8;
-
-  WriteInProcesses(/*without_unnamed_files=*/false, [](int w) {
-    return w % 2 == 0 ? ChildProcess::User::kSame : ChildProcess::User::kNobody;
-  });
-
-  fs::permissions(folder.Path(), fs::perms::owner_all);
-  ExpectEveryEntry(Census(&kept, folder / "PROTOKOL.TXT", folder / "PROTOKOL.BAK"));
+  WriteInSharedFolder(
+      fs::perms::owner_all | fs::perms::group_write | fs::perms::group_exec |
+          fs::perms::others_write | fs::perms::others_exec,  // 0733
+      [](int w) { return w % 2 == 0 ? ChildProcess::User::kSame : ChildProcess::User::kNobody; });
 }
 
 }  // namespace
