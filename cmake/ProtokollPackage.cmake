@@ -11,26 +11,24 @@ if(NOT PROTOKOLL_IS_TOP_LEVEL)
 endif()
 include(GNUInstallDirs)
 
-if(TARGET protokolltest)
-  if(WIN32)
-    install(TARGETS protokolltest RUNTIME DESTINATION . COMPONENT program)
-    # With CR LF line ends, as every Windows editor shows them.
-    configure_file(${PROJECT_SOURCE_DIR}/cmake/package/README-windows.txt
-                   ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE WIN32)
-    install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . COMPONENT program)
-  else()
-    install(TARGETS protokolltest RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
-  endif()
+# The test program and protokoll, the command-line writer, beside it. (The
+# manual pages install with protokoll_add_manual_page.)
+if(WIN32)
+  set(protokoll_program_destination .)
+else()
+  set(protokoll_program_destination ${CMAKE_INSTALL_BINDIR})
 endif()
-
-# protokoll, the command-line writer, beside it. (The manual pages install
-# with protokoll_add_manual_page.)
-if(TARGET protokoll_command)
-  if(WIN32)
-    install(TARGETS protokoll_command RUNTIME DESTINATION . COMPONENT program)
-  else()
-    install(TARGETS protokoll_command RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+foreach(program protokolltest protokoll_command)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${protokoll_program_destination}
+            COMPONENT program)
   endif()
+endforeach()
+if(WIN32 AND TARGET protokolltest)
+  # With CR LF line ends, as every Windows editor shows them.
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/package/README-windows.txt
+                 ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE WIN32)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION . COMPONENT program)
 endif()
 
 set(CPACK_PACKAGE_NAME protokoll)

@@ -26,7 +26,8 @@ step "as a subdirectory"
 
 step "installed"
 "$cmake" -S "$source_dir" -B "$work/component" -DPROTOKOLL_BUILD_TESTS=OFF \
-  -DPROTOKOLL_BUILD_TESTAPP=OFF -DCMAKE_INSTALL_PREFIX="$work/prefix" >/dev/null
+  -DPROTOKOLL_BUILD_TESTAPP=OFF -DPROTOKOLL_BUILD_CLI=OFF -DCMAKE_INSTALL_PREFIX="$work/prefix" \
+  >/dev/null
 "$cmake" --build "$work/component" -j "$jobs" >/dev/null
 "$cmake" --install "$work/component" >/dev/null
 "$cmake" -S "$consumer_dir" -B "$work/installed" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null

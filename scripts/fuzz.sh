@@ -14,7 +14,7 @@ jobs="${JOBS:-$(nproc)}"
 targets="description_reader protokoll"
 
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPROTOKOLL_FUZZ=ON -DPROTOKOLL_BUILD_TESTAPP=OFF
+  -DPROTOKOLL_FUZZ=ON -DPROTOKOLL_BUILD_TESTAPP=OFF -DPROTOKOLL_BUILD_CLI=OFF
 for target in $targets; do
   cmake --build "$build" -j "$jobs" --target "${target}_fuzzer"
 done

@@ -48,8 +48,13 @@ for group in "$@"; do
   esac
 done
 
+# Groups share packages (GoogleTest, CLI11): each is asked for once.
+if [ "${#packages[@]}" -gt 0 ]; then
+  mapfile -t packages < <(printf '%s\n' "${packages[@]}" | sort -u)
+fi
+
 if $list_only; then
-  printf '%s\n' "${packages[@]}" | sort -u
+  printf '%s\n' "${packages[@]}"
   exit 0
 fi
 
