@@ -148,8 +148,8 @@ class RunningProgram:
 class started:
     """The program started on `system`, as a RunningProgram."""
 
-    def __init__(self, system, without_description=False, window_manager=False, prepare=None):
-        self._context = system.started(without_description, window_manager, prepare)
+    def __init__(self, system, **options):
+        self._context = system.started(**options)
         self._system = system
 
     def __enter__(self):
@@ -634,11 +634,9 @@ def texts_stay_german_under_a_cyrillic_code_page(system):
             file.write(b"alte Sicherung\r\n")
         os.chmod(program.file(BACKUP), 0o444)  # Wine's read-only attribute
 
-    russian = dict(os.environ, LANG=CYRILLIC, LC_ALL=CYRILLIC)
-    with system.started(prepare=full_log_and_protected_backup, locale=CYRILLIC) as (display, run):
-        s = RunningProgram(system, display, run)
+    with started(system, prepare=full_log_and_protected_backup, locale=CYRILLIC) as s:
         _, code_page = system.run("reg", "query", r"HKLM\System\CurrentControlSet\Control\Nls"
-                                  r"\CodePage", "/v", "ACP", env=russian)
+                                  r"\CodePage", "/v", "ACP", locale=CYRILLIC)
         check(re.search(r"ACP\s+REG_SZ\s+1251", code_page),
               f"the program does not run in code page 1251 ({CYRILLIC} missing? "
               f"scripts/install-deps.sh test generates it): {code_page!r}")
@@ -652,9 +650,9 @@ def texts_stay_german_under_a_cyrillic_code_page(system):
               f"the box of code 3 does not show {message}: {lines}")
         s.keys("Return", window=box)
         s.wait_gone(box, ere(TITLE))
-        check(run.files() == [BACKUP, LOG], f"files after code 3: {run.files()}")
+        check(s.program.files() == [BACKUP, LOG], f"files after code 3: {s.program.files()}")
 
-        os.chmod(run.file(BACKUP), 0o644)
+        os.chmod(s.program.file(BACKUP), 0o644)
         typed = "Gr\u00fc\u00dfe 5\u20ac \u03a9 ende"
         s.keys("shift+Tab")  # back to Edit1, which selects its whole text
         system.probe("type", typed)
@@ -662,7 +660,7 @@ def texts_stay_german_under_a_cyrillic_code_page(system):
                    f"the edit box to show {typed!r}")
         lines, _, _ = s.press_button1(7)
         check(lines[6].endswith(b" | Gre 5\x80 ? ende"), f"the entry: {lines[6]!r}")
-        with open(run.file(BACKUP), "rb") as file:
+        with open(s.program.file(BACKUP), "rb") as file:
             check(file.read() == full, "the full log did not become the backup")
 
 

@@ -108,16 +108,23 @@ class Wine:
         """The program in the prefix; with `locale`, in that one's regional
         settings and ANSI code page, which Wine takes from LANG."""
         check(not window_manager, "no window manager runs on the display of the Wine tests")
-        env = dict(os.environ, LANG=locale, LC_ALL=locale) if locale else os.environ
-        with Program(self.program_file(without_description), env,
+        with Program(self.program_file(without_description), self.environment(locale),
                      command=[self.wine_run], files_in=self.drive_c, files_named="PROTOKOL",
                      prepare=prepare) as program:
             yield self.display, program
 
-    def run(self, *command, env=None, encoding="cp1252"):
-        """A Windows program of the prefix (reg, winepath, ...); its exit code
-        and output, which is Windows-1252 text unless told otherwise."""
-        result = subprocess.run([self.wine_run, *command], capture_output=True, env=env,
+    @staticmethod
+    def environment(locale=None):
+        """Wine's environment; with `locale`, that one's regional settings and
+        ANSI code page, which Wine takes from LANG."""
+        return dict(os.environ, LANG=locale, LC_ALL=locale) if locale else os.environ
+
+    def run(self, *command, env=None, locale=None, encoding="cp1252"):
+        """A Windows program of the prefix (reg, winepath, ...), in `env` or in
+        `locale`'s environment; its exit code and output, which is
+        Windows-1252 text unless told otherwise."""
+        result = subprocess.run([self.wine_run, *command], capture_output=True,
+                                env=env if env is not None else self.environment(locale),
                                 timeout=60)
         return result.returncode, result.stdout.decode(encoding).replace("\r", "")
 
