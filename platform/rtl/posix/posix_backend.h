@@ -39,6 +39,8 @@
 //       ReloadFormatSettings reads them again on request
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -70,9 +72,16 @@ bool SameFile(const std::string& a, const std::string& b);
 // The folder of a path: "dir/LOG.TXT" => "dir", "LOG.TXT" => ".", "/x" => "/".
 std::string ParentOf(const std::string& path);
 
+// The last part of a path: "dir/LOG.TXT" => "LOG.TXT", "LOG.TXT" => "LOG.TXT".
+std::string LeafOf(const std::string& path);
+
 // The name of its own that a new file is written under before it takes the
 // name `path`: ("./PROTOKOL.TXT", 4711, 1) => "./PROTOKOL.TXT.4711-1".
 std::string OwnNameOf(const std::string& path, long pid, std::uint32_t number);
+// The process that wrote a file of the leaf name `name` under an own name of
+// the log `leaf`: ("PROTOKOL.TXT.4711-1", "PROTOKOL.TXT") => 4711; 0 for any
+// other name.
+pid_t WriterOfOwnName(std::string_view name, std::string_view leaf);
 
 // A rename that never replaces `to`: with renameat2's flag, else, where the
 // file system refuses the flag, with a hard link, which fails on a taken name

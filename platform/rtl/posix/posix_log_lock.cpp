@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -36,11 +35,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::microseconds kFirstPause{50};
 constexpr std::chrono::microseconds kLongestPause{4000};
 
-std::string LeafOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::uint64_t Fnv1a(std::string_view text) {
   std::uint64_t hash = 14695981039346656037ull;
   for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
@@ -56,23 +50,6 @@ socklen_t LockAddress(const struct stat& folder, const std::string& leaf, sockad
       static_cast<unsigned long long>(folder.st_dev),
       static_cast<unsigned long long>(folder.st_ino), static_cast<unsigned long long>(Fnv1a(leaf)));
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
-}
-
-// The process number in an own name "<leaf>.<pid>-<number>", or 0.
-pid_t WriterOf(std::string_view name, std::string_view leaf) {
-  if (name.size() <= leaf.size() + 1 || !name.starts_with(leaf) || name[leaf.size()] != '.') {
-    return 0;
-  }
-  name.remove_prefix(leaf.size() + 1);
-  pid_t pid = 0;
-  std::uint32_t number = 0;
-  const auto [after_pid, pid_error] = std::from_chars(name.data(), name.data() + name.size(), pid);
-  if (pid_error != std::errc() || after_pid == name.data() + name.size() || *after_pid != '-') {
-    return 0;
-  }
-  const auto [end, number_error] =
-      std::from_chars(after_pid + 1, name.data() + name.size(), number);
-  return number_error == std::errc() && end == name.data() + name.size() ? pid : 0;
 }
 
 // Sleeps until the holder of the lock at `address` releases it, or until
@@ -134,7 +111,7 @@ void RemoveOwnNamedFilesOfEndedWriters(const std::string& path) {
   if (folder == nullptr) return;
   const std::string leaf = LeafOf(path);
   while (const dirent* entry = ::readdir(folder)) {
-    const pid_t writer = WriterOf(entry->d_name, leaf);
+    const pid_t writer = WriterOfOwnName(entry->d_name, leaf);
     if (writer > 0 && writer != ::getpid() && HasEnded(writer)) {
       ::unlinkat(::dirfd(folder), entry->d_name, 0);
     }
