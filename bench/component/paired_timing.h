@@ -3,9 +3,10 @@
 // machine slows both alike and their ratio stays steady from run to run.
 //
 // The iteration time is the first one's per entry. The counters, the same for
-// every pair so that all rows of a results file have the same columns:
-// first_us and second_us per entry in microseconds, and ratio (first/second),
-// which the repetitions' median then aggregates like the time.
+// every pair and for a failed run too (of the entries before the failure), so
+// that all rows of a results file have the same columns: first_us and
+// second_us per entry in microseconds, and ratio (first/second), which the
+// repetitions' median then aggregates like the time.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -48,13 +49,13 @@ void TimeAlternately(benchmark::State& state, First first, Second second, Failur
       until_between = every;
     }
   }
-  if (failed) return state.SkipWithError(std::string(failure()).c_str());
   const double first_us = std::chrono::duration<double, std::micro>(first_total).count();
   const double second_us = std::chrono::duration<double, std::micro>(second_total).count();
   state.counters["first_us"] = benchmark::Counter(first_us, benchmark::Counter::kAvgIterations);
   state.counters["second_us"] = benchmark::Counter(second_us, benchmark::Counter::kAvgIterations);
   state.counters["ratio"] = benchmark::Counter(second_us > 0 ? first_us / second_us : 0);
   state.SetItemsProcessed(state.iterations());
+  if (failed) state.SkipWithError(std::string(failure()).c_str());
 }
 
 }  // namespace protokoll_bench
