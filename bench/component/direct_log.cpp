@@ -3,16 +3,22 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace protokoll_bench {
 namespace {
 
 constexpr std::size_t kLineRoom = 300;
+// How long a rotation waits for another writer's lock, and its pause between
+// two tries.
+constexpr time_t kLockWaitSeconds = 5;
+constexpr long kLockPauseNanoseconds = 1000000;
 
 // The local time now, formatted by `format`; returns the length.
 std::size_t FormatNow(char* out, const char* format) {
@@ -37,14 +43,59 @@ bool WriteEntry(int fd, std::string_view text) {
   return WriteAll(fd, line, FormatEntryLine(line, text));
 }
 
-bool IsFile(const char* path) {
-  struct stat info;
-  return ::stat(path, &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
 // One query that asks for `mask` only; false when it fails.
 bool Query(int fd, unsigned mask, struct statx* info) {
   return ::statx(fd, "", AT_EMPTY_PATH, mask, info) == 0;
+}
+
+// Closes `fd`, keeping the errno of what failed before.
+bool CloseAfterFailure(int fd) {
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return false;
+}
+
+bool SetWholeFileLock(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// The write lock on the whole file, tried until the deadline.
+bool LockWholeFile(int fd) {
+  timespec deadline{};
+  bool waited = false;
+  while (!SetWholeFileLock(fd, F_WRLCK)) {
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (!waited) {
+      deadline = now;
+      deadline.tv_sec += kLockWaitSeconds;
+      waited = true;
+    } else if (now.tv_sec > deadline.tv_sec ||
+               (now.tv_sec == deadline.tv_sec && now.tv_nsec >= deadline.tv_nsec)) {
+      errno = EWOULDBLOCK;
+      return false;
+    }
+    const timespec pause{0, kLockPauseNanoseconds};
+    nanosleep(&pause, nullptr);
+  }
+  return true;
+}
+
+// Releases the lock and closes its descriptor; false (with the errno of what
+// failed before) for the caller to return.
+bool ReleaseAfterFailure(int lock) {
+  const int error = errno;
+  SetWholeFileLock(lock, F_UNLCK);
+  ::close(lock);
+  errno = error;
+  return false;
 }
 
 }  // namespace
@@ -61,16 +112,32 @@ std::size_t FormatEntryLine(char* out, std::string_view text) {
   return static_cast<std::size_t>(end - out);
 }
 
+DirectLog::DirectLog(LogFiles files, std::int64_t count)
+    : files_(std::move(files)), folder_(files_.log.parent_path().string()), count_(count) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  new_mode_ = 0666 & ~mask;
+  new_group_ = ::getegid();
+  struct stat folder;
+  if (::stat(folder_.c_str(), &folder) == 0 && (folder.st_mode & S_ISGID) != 0) {
+    new_group_ = folder.st_gid;
+  }
+  for (const std::string_view header_line : kHeader) start_text_.append(header_line).append("\r\n");
+  header_size_ = start_text_.size();
+  start_text_.reserve(header_size_ + 2 * kLineRoom);
+}
+
 bool DirectLog::Write(std::string_view text) {
   const int fd = ::open(files_.log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT && Start(kCreated, text);
+  if (fd < 0) return errno == ENOENT && Start(kCreated, text, nullptr);
+  // The identity, rights and group come in the same call, for a rotation.
   struct statx info;
-  if (!Query(fd, STATX_SIZE, &info)) {
-    ::close(fd);
-    return false;
+  if (!Query(fd, STATX_SIZE | STATX_INO | STATX_MODE | STATX_GID, &info)) {
+    return CloseAfterFailure(fd);
   }
   if (static_cast<std::int64_t>(info.stx_size) >= count_) {
-    return ::close(fd) == 0 && Rotate(text);
+    return Rotate(fd, makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino,
+                  {static_cast<mode_t>(info.stx_mode & 0777), info.stx_gid}, text);
   }
   const bool written = WriteEntry(fd, text);
   // Another writer's rotation would show as a file without a name.
@@ -78,27 +145,53 @@ bool DirectLog::Write(std::string_view text) {
   return ::close(fd) == 0 && written && named;
 }
 
-bool DirectLog::Rotate(std::string_view text) {
-  const char* backup = files_.backup.c_str();
-  if (IsFile(backup) && ::unlink(backup) != 0) return false;
-  if (::renameat2(AT_FDCWD, files_.log.c_str(), AT_FDCWD, backup, RENAME_NOREPLACE) != 0) {
-    return false;
+bool DirectLog::Rotate(int fd, dev_t dev, ino_t ino, Rights rights, std::string_view text) {
+  if (!LockWholeFile(fd)) return CloseAfterFailure(fd);
+  // Locked; the log's name must still lead to this file, else another writer
+  // rotated it first and the entry goes to the file that took its place.
+  struct stat named;
+  if (::stat(files_.log.c_str(), &named) != 0 || named.st_dev != dev || named.st_ino != ino) {
+    SetWholeFileLock(fd, F_UNLCK);
+    ::close(fd);
+    return Write(text);
   }
-  return Start(kRotated, text);
+  const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (lock < 0) {
+    SetWholeFileLock(fd, F_UNLCK);
+    return CloseAfterFailure(fd);
+  }
+  if (::close(fd) != 0) return ReleaseAfterFailure(lock);
+  const char* backup = files_.backup.c_str();
+  if (::unlink(backup) != 0 && errno != ENOENT) return ReleaseAfterFailure(lock);
+  if (::renameat2(AT_FDCWD, files_.log.c_str(), AT_FDCWD, backup, RENAME_NOREPLACE) != 0) {
+    return ReleaseAfterFailure(lock);
+  }
+  if (!Start(kRotated, text, &rights)) return ReleaseAfterFailure(lock);
+  const bool released = SetWholeFileLock(lock, F_UNLCK);
+  return ::close(lock) == 0 && released;
 }
 
-bool DirectLog::Start(std::string_view fixed_entry, std::string_view text) {
-  const int fd =
-      ::open(files_.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+bool DirectLog::Start(std::string_view fixed_entry, std::string_view text, const Rights* former) {
+  const int fd = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  bool written = true;
-  for (const std::string_view header_line : kHeader) {
-    char line[kLineRoom];
-    char* end = Put(Put(line, header_line), "\r\n");
-    written = written && WriteAll(fd, line, static_cast<std::size_t>(end - line));
+  // The former log's group and rights, where the new file has others; as far
+  // as the system lets the caller, as the component does.
+  if (former != nullptr && former->group != new_group_) {
+    (void)!::fchown(fd, static_cast<uid_t>(-1), former->group);
   }
-  written = written && WriteEntry(fd, fixed_entry) && WriteEntry(fd, text);
-  return ::close(fd) == 0 && written;
+  if (former != nullptr && former->mode != new_mode_) (void)!::fchmod(fd, former->mode);
+  start_text_.resize(header_size_);
+  char line[kLineRoom];
+  start_text_.append(line, FormatEntryLine(line, fixed_entry));
+  start_text_.append(line, FormatEntryLine(line, text));
+  if (!WriteAll(fd, start_text_.data(), start_text_.size())) return CloseAfterFailure(fd);
+  // Named only now, whole: a reader never sees it without its header.
+  char proc[32];
+  std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+  if (::linkat(AT_FDCWD, proc, AT_FDCWD, files_.log.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    return CloseAfterFailure(fd);
+  }
+  return ::close(fd) == 0;
 }
 
 }  // namespace protokoll_bench
