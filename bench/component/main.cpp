@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   for (const protokoll_bench::ScratchDir& dir : dirs.All()) {
     protokoll_bench::RegisterAppendBenchmarks(dir);
     protokoll_bench::RegisterRotationBenchmarks(dir);
+    protokoll_bench::RegisterCrowdedFolderBenchmarks(dir);
     protokoll_bench::RegisterLogSizeBenchmarks(dir);
   }
   benchmark::RunSpecifiedBenchmarks();
