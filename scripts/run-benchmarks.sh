@@ -55,26 +55,30 @@ per_second() { awk -v t="$1" 'BEGIN { printf "%.1fk\n", 1000 / t }'; }
 
 # ---------------------------------------------------------------------------
 # The log component: entries per second through TProtokoll beside the floor of
-# the same work (bench/component/direct_log.h: five system calls an entry), on
-# /dev/shm and on the disk of the build folder.
+# the same work (bench/component/direct_log.h: five system calls an entry, and
+# a rotation under the same lock on the full log), on /dev/shm and on the disk
+# of the build folder.
 # The two write alternately, entry by entry, so each repetition gives a ratio
-# that a busy machine hardly moves. The append ratio printed last is the median
-# of those ratios, on the file system where it is larger.
+# that a busy machine hardly moves. The rotation ratio and the append ratio
+# printed last are the medians of those ratios, on the file system where they
+# are larger. Then the component rotating in a folder of 10,000 other files
+# beside an empty folder, the same way.
 component_section() {
   local csv="$results_dir/component.csv"
   echo "== TProtokoll: entries per second =="
-  echo "(append, rotation and log size, $repetitions repetitions each, randomly interleaved: a minute or so)"
+  echo "(append, rotation, rotation among 10,000 files and log size, $repetitions repetitions each, randomly interleaved: a minute or so)"
   run_benchmark "$bin_dir/protokoll_bench" "$csv" --disk_root="$build_dir"
   echo
   echo "Medians of $repetitions repetitions; each ratio is the median of the repetitions' own ratios."
 
-  local worst="" kind fs name component baseline ratio
+  local worst_append="" worst_rotation="" worst kind fs name component baseline ratio
   for kind in append rotation; do
     if [ "$kind" = append ]; then
       echo "Appending (the log never reaches Count):"
     else
-      echo "Rotation-heavy (Count 1024, a rotation every ninth entry):"
+      echo "Rotation-heavy (Count 1024, a rotation every ninth entry; the floor takes the same lock):"
     fi
+    worst=""
     for fs in shm disk; do
       name="$kind/component_vs_baseline/$fs"
       component=$(median "$csv" "$name" first_us)
@@ -88,11 +92,32 @@ component_section() {
       printf '  %-4s component %8s/s (%.2f us)   floor %8s/s (%.2f us)   ratio %s\n' \
         "$fs" "$(per_second "$component")" "$component" \
         "$(per_second "$baseline")" "$baseline" "$ratio"
-      if [ "$kind" = append ] &&
-         { [ -z "$worst" ] || awk -v a="$ratio" -v b="$worst" 'BEGIN { exit !(a > b) }'; }; then
+      if [ -z "$worst" ] || awk -v a="$ratio" -v b="$worst" 'BEGIN { exit !(a > b) }'; then
         worst=$ratio
       fi
     done
+    if [ "$kind" = append ]; then
+      worst_append=$worst
+    else
+      worst_rotation=$worst
+      if [ -n "$worst" ]; then echo "rotation ratio (component/floor): $worst"; fi
+    fi
+  done
+
+  echo "Rotation-heavy through the component in a folder of 10,000 other files and in an empty one:"
+  local full empty crowded_figures=0
+  for fs in shm disk; do
+    name="rotation_10000_files/full_vs_empty/$fs"
+    full=$(median "$csv" "$name" first_us)
+    empty=$(median "$csv" "$name" second_us)
+    ratio=$(median "$csv" "$name" ratio)
+    if [ -z "$full" ] || [ -z "$empty" ] || [ -z "$ratio" ]; then
+      echo "  $fs: no figures"
+      continue
+    fi
+    crowded_figures=$((crowded_figures + 1))
+    printf '  %-4s full %.2f us   empty %.2f us   rotation with 10,000 files (full/empty folder): %s\n' \
+      "$fs" "$full" "$empty" "$(decimals "$ratio")"
   done
 
   echo "One entry appended to a log of 1 GiB (sparse) and to one of 1 KiB:"
@@ -110,11 +135,15 @@ component_section() {
       "$fs" "$large" "$small" "$(decimals "$ratio")"
   done
 
-  if [ -z "$worst" ]; then
-    echo "run-benchmarks: no append figures in $csv" >&2
+  local missing=""
+  [ -n "$worst_append" ] || missing="$missing append"
+  [ -n "$worst_rotation" ] || missing="$missing rotation"
+  [ "$crowded_figures" -gt 0 ] || missing="$missing rotation_10000_files"
+  if [ -n "$worst_append" ]; then echo "append ratio (component/floor): $worst_append"; fi
+  if [ -n "$missing" ]; then
+    echo "run-benchmarks: no figures of:$missing in $csv" >&2
     return 1
   fi
-  echo "append ratio (component/floor): $worst"
 }
 
 # ---------------------------------------------------------------------------
