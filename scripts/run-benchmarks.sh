@@ -8,7 +8,8 @@
 # repetitions of different benchmarks randomly interleaved.
 #
 #   BENCH_REPETITIONS (default 25) and BENCH_MIN_TIME (seconds per repetition,
-#   default 0.15) trade time for steadier figures.
+#   default 0.15) trade time for steadier figures. BENCH_SECTIONS (default all
+#   of SECTIONS) names the sections to run, e.g. "component" or "component cli".
 set -euo pipefail
 export LC_ALL=C  # decimal points in the figures, whatever the user's locale
 
@@ -179,9 +180,19 @@ cli_section() {
     "${BENCH_CLI_REPETITIONS:-15}" | tee "$results_dir/cli.txt"
 }
 
-SECTIONS=(component_section concurrent_section startup_section cli_section)
+SECTIONS=(component concurrent startup cli)
+if [ -n "${BENCH_SECTIONS:-}" ]; then
+  read -r -a chosen <<<"$BENCH_SECTIONS"
+  for section in "${chosen[@]}"; do
+    if ! declare -F "${section}_section" >/dev/null; then
+      echo "run-benchmarks: no section $section (there are: ${SECTIONS[*]})" >&2
+      exit 2
+    fi
+  done
+  SECTIONS=("${chosen[@]}")
+fi
 
 for section in "${SECTIONS[@]}"; do
-  "$section"
+  "${section}_section"
   echo
 done
