@@ -1,6 +1,7 @@
 #include "protokoll/protokoll.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -32,63 +33,75 @@ constexpr std::string_view kHeader[] = {
 };
 
 // One entry line: " 22.12.26 | 01:27:18 | text". The date and the time each
-// take a reading of the clock of their own, the date first.
-void WriteEntryLine(rtl::TextFile& file, std::string_view text) {
+// take a reading of the clock of their own, the date first. Its result is
+// left in the last I/O result.
+void WriteEntryLineUnchecked(rtl::TextFile& file, std::string_view text) {
   const rtl::FormatSettings& settings = rtl::CurrentFormatSettings();
   const std::string date = rtl::DateText(rtl::CurrentClock().Now(), settings);
   const std::string time = rtl::TimeText(rtl::CurrentClock().Now(), settings);
   file.WriteLine({" ", date, " | ", time, " | ", text});
+}
+
+void WriteEntryLine(rtl::TextFile& file, std::string_view text) {
+  WriteEntryLineUnchecked(file, text);
   rtl::InOutCheck();
 }
 
 // What a step of an entry came to: written (no code), or a code to report.
 // `busy`: the step found another writer between two of its steps
-// (docs/writers.md), so the entry is decided anew under the log's lock; the
-// code stands only when that keeps happening under the lock too.
+// (docs/writers.md), so the entry is decided anew; the code stands only when
+// that keeps happening.
 struct Outcome {
   std::optional<std::int32_t> code;
   bool busy = false;
 };
 constexpr Outcome kWritten{};
 
-// How often an entry is decided anew under the lock, at most. Under the lock
-// no writer renames the log, so two decisions always suffice for writers of
-// this component: one that finds the name taken by a writer that started the
-// log meanwhile, and one that appends to it.
-constexpr int kLockedDecisions = 3;
+// How often an entry is decided, at most. Writers of this component mostly
+// need two: after another writer's rotation or new log, the log found takes
+// the entry. A writer that the system stops between two steps may find the
+// next rotation in progress too, so it has a few more; only a third party
+// that keeps deleting and creating the log makes the last code stand.
+constexpr int kDecisions = 16;
 
-// How the steps are taken: without the lock, where a full log makes the entry
-// go the locked way and an append checks that its file kept its name; or
-// under the lock, where a log that another writer started a moment ago takes
-// the entry whatever its size, so that no entry is decided a third time.
-enum class Way { kWithoutLock, kUnderLock, kUnderLockToFreshLog };
+// How the steps are taken: the first time, where a full log is rotated under
+// its own lock; or after another writer was found at work, where the log that
+// it rotated or started a moment ago takes the entry whatever its size, so
+// that no writer chases the rotations of the others.
+enum class Way { kFirst, kAfterAnotherWriter };
 
-// What an entry needs of the component's properties.
+// What an entry needs of the component's properties, and when its waiting
+// for other writers ends.
 struct Entry {
   const std::string& log_name;
   std::string_view text;
   std::int32_t count;
   const std::string& backupsuffix;
+  rtl::Deadline deadline;
 };
 
-// The entry line, then the close. Without the lock, a file that lost its name
-// meanwhile (rotated away and deleted) took the line into no file.
-Outcome AppendTo(rtl::TextFile& file, std::string_view text, std::int32_t code, Way way) {
+// The entry line, then the close. A file that lost its name meanwhile
+// (rotated away and deleted by writers that did not wait for this one) took
+// the line into no file.
+Outcome AppendTo(rtl::TextFile& file, std::string_view text) {
   WriteEntryLine(file, text);
-  const bool named = way != Way::kWithoutLock || file.HasName();
+  const bool named = file.HasName();
   file.Close();
   rtl::InOutCheck();
-  return named ? kWritten : Outcome{code, /*busy=*/true};
+  return named ? kWritten : Outcome{TProtokoll::kAppendFailed, /*busy=*/true};
 }
 
-// A fresh log file: the header, the fixed entry, the entry, then the close.
-// The file gets its name only once the header and the fixed entry are in it,
-// so no other writer ever sees a log without its header, and a log that this
-// call fails to fill goes again with the exception. Code 1 when the file
-// cannot be created; busy when another writer took its name meanwhile.
-Outcome StartLogFile(const Entry& entry, std::string_view fixed_entry, Way way) {
+// A fresh log file: the header, the fixed entry and the entry, then its name,
+// then the close. The file gets its name only once the header and the fixed
+// entry are in it, so no other writer ever sees a log without its header, and
+// a log that this call fails to start goes again with the exception; an entry
+// line that fails leaves the log started. Code 1 when the file cannot be
+// created; busy when another writer took its name meanwhile. With `former`,
+// the full log's lock, the new log takes the former one's owners and rights.
+Outcome StartLogFile(const Entry& entry, std::string_view fixed_entry,
+                     const rtl::FileLock* former = nullptr) {
   rtl::TextFile file;
-  file.Create(entry.log_name);
+  file.Create(entry.log_name, former);
   if (const int result = rtl::IOResult(); result != 0) {
     return {TProtokoll::kCreateFailed, result == rtl::kFileExists};
   }
@@ -99,28 +112,39 @@ Outcome StartLogFile(const Entry& entry, std::string_view fixed_entry, Way way) 
     rtl::InOutCheck();
   }
   WriteEntryLine(file, fixed_entry);
+  // Named with the entry in it, so that no other writer can take the line
+  // away before; when the entry's line failed, with what reached it.
+  WriteEntryLineUnchecked(file, entry.text);
+  if (const int written = rtl::IOResult(); written != 0) {
+    file.Publish(entry.log_name);
+    rtl::IOResult();  // a log that another writer named meanwhile keeps its own lines
+    throw rtl::EInOutError(written);
+  }
   file.Publish(entry.log_name);
   if (const int result = rtl::IOResult(); result != 0) {
     return {TProtokoll::kCreateFailed, result == rtl::kFileExists};
   }
-  return AppendTo(file, entry.text, TProtokoll::kCreateFailed, way);
+  file.Close();
+  rtl::InOutCheck();
+  return kWritten;
 }
 
-// The full log becomes the backup and a fresh log is started; under the lock.
-Outcome Rotate(const Entry& entry) {
+// The full log becomes the backup and a fresh log is started, under the
+// full log's lock.
+Outcome Rotate(const Entry& entry, const rtl::FileLock& lock) {
   // A suffix that gives the log file's own name would delete the log.
   const std::string backup_name = protokoll::BackupFileName(entry.log_name, entry.backupsuffix);
   if (rtl::SameFileName(backup_name, entry.log_name)) return {TProtokoll::kRenameFailed};
   if (rtl::FileExists(backup_name)) {
-    rtl::EraseFile(backup_name);
+    rtl::EraseFile(backup_name, entry.deadline);
     // A backup that went meanwhile needs no deleting.
     if (const int result = rtl::IOResult(); result != 0 && result != rtl::kFileNotFound) {
       return {TProtokoll::kDeleteFailed};
     }
   }
-  rtl::RenameFile(entry.log_name, backup_name);
+  rtl::RenameFile(entry.log_name, backup_name, entry.deadline);
   if (rtl::IOResult() != 0) return {TProtokoll::kRenameFailed};
-  return StartLogFile(entry, kRotatedEntry, Way::kUnderLock);
+  return StartLogFile(entry, kRotatedEntry, &lock);
 }
 
 // Create, append or rotate, by what lies on disk now. The open for appending
@@ -128,39 +152,31 @@ Outcome Rotate(const Entry& entry) {
 // once, and only a failed open asks whether the log exists.
 Outcome Decide(const Entry& entry, Way way) {
   rtl::TextFile file;
-  file.Append(entry.log_name);
+  file.Append(entry.log_name, entry.deadline);
   const int result = rtl::IOResult();
   if (!file.IsOpen()) {
-    if (!rtl::FileExists(entry.log_name)) return StartLogFile(entry, kCreatedEntry, way);
+    if (!rtl::FileExists(entry.log_name)) return StartLogFile(entry, kCreatedEntry);
     // Missing at the open and there again now: another writer's rotation.
     return {TProtokoll::kOpenFailed, result == rtl::kFileNotFound};
   }
   if (result != 0) return {TProtokoll::kSizeFailed};
-  if (file.Size() < entry.count || way == Way::kUnderLockToFreshLog) {
-    return AppendTo(file, entry.text, TProtokoll::kAppendFailed, way);
+  if (file.Size() < entry.count || way == Way::kAfterAnotherWriter) {
+    return AppendTo(file, entry.text);
   }
-  // Full: released before the rotation, which renames it.
+  // Full: rotated under its own lock, its name still leading to it, so that
+  // no other writer rotates it meanwhile.
+  rtl::FileLock lock;
+  lock.Acquire(file, entry.log_name, entry.deadline);
+  if (const int locked = rtl::IOResult(); locked != 0) {
+    file.Close();
+    rtl::InOutCheck();
+    // Another writer rotated it while this one waited.
+    return {TProtokoll::kOpenFailed, locked == rtl::kFileNotFound};
+  }
+  // Released before the rotation, which renames it; the lock stays.
   file.Close();
   rtl::InOutCheck();
-  if (way == Way::kWithoutLock) return {TProtokoll::kOpenFailed, /*busy=*/true};
-  return Rotate(entry);
-}
-
-// The entry decided and written under the log's lock, where no other writer
-// renames the log: it always ends within kLockedDecisions.
-Outcome WriteUnderLock(const Entry& entry) {
-  rtl::FileLock lock;
-  lock.Acquire(entry.log_name);
-  if (rtl::IOResult() != 0) return {TProtokoll::kOpenFailed};
-  Outcome outcome = kWritten;
-  Way way = Way::kUnderLock;
-  for (int decision = 0; decision < kLockedDecisions; ++decision) {
-    outcome = Decide(entry, way);
-    if (!outcome.busy) break;
-    // Another writer started the log while this one was about to.
-    if (outcome.code == TProtokoll::kCreateFailed) way = Way::kUnderLockToFreshLog;
-  }
-  return outcome;
+  return Rotate(entry, lock);
 }
 
 }  // namespace
@@ -239,9 +255,12 @@ void TProtokoll::Report(std::int32_t code) const {
 
 void TProtokoll::WriteEntry() {
   if (!enabled_ || text_.empty()) return Report(kNotLogging);
-  const Entry entry{log_name_, text_, count_, backupsuffix_};
-  Outcome outcome = Decide(entry, Way::kWithoutLock);
-  if (outcome.busy) outcome = WriteUnderLock(entry);
+  const Entry entry{log_name_, text_, count_, backupsuffix_,
+                    std::chrono::steady_clock::now() + rtl::kLockWait};
+  Outcome outcome = Decide(entry, Way::kFirst);
+  for (int decision = 1; outcome.busy && decision < kDecisions; ++decision) {
+    outcome = Decide(entry, Way::kAfterAnotherWriter);
+  }
   // Every file is closed and every lock released by now.
   if (outcome.code) Report(*outcome.code);
 }

@@ -2,7 +2,6 @@
 // entries: at once while it waits for input, and after the entry in hand
 // while it writes one. It ends by the signal, as a shell expects.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "cli_test.h"
+#include "held_lock.h"
 #include "log_test.h"
 #include "protokoll/rtl/file_system.h"
 #include "temp_dir.h"
@@ -41,19 +41,19 @@ TEST_P(StopSignals, EndTheWaitForInputAtOnce) {
 TEST_P(StopSignals, WaitForTheEntryInHandAndBeginNoOther) {
   const std::string full = protokoll_test::AnotherProgramsLines(1100);
   protokoll_test::WriteBytes(Log(), full);
-  rtl::FileHandle lock = rtl::kNoFile;
-  ASSERT_EQ(rtl::SystemFileSystem().Lock(dir_.Name() + "\\PROTOKOL.TXT", &lock), 0);
+  protokoll_test::HeldLock lock(dir_.Name() + "\\PROTOKOL.TXT");
+  ASSERT_EQ(lock.Error(), 0);
 
   Program program(Command({"-c", "1024"}));
   program.Send("mittendrin\nnicht mehr\n");
-  // A writer that waits for the lock connects to its holder's socket.
-  pollfd waiter{static_cast<int>(lock), POLLIN, 0};
-  ASSERT_EQ(::poll(&waiter, 1, 1000), 1) << "the entry did not begin";
+  // A writer that waits for the lock holds the full log open meanwhile.
+  ASSERT_TRUE(protokoll_test::HoldsOpen(program.Pid(), Log(), std::chrono::seconds(1)))
+      << "the entry did not begin";
   program.Signal(GetParam());
   // Given time, a program that the signal ended at once would be gone.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(program.Running()) << "ended in the middle of an entry";
-  rtl::SystemFileSystem().Unlock(lock);
+  lock.Release();
 
   const Ending ending = program.Wait();
   EXPECT_FALSE(ending.exited);

@@ -80,9 +80,10 @@ class DeletedWhileAppending final : public ForwardingFileSystem {
  public:
   explicit DeletedWhileAppending(fs::path log) : log_(std::move(log)) {}
 
-  int OpenForAppend(std::string_view name, rtl::FileHandle* file, std::int64_t* size) override {
+  int OpenForAppend(std::string_view name, rtl::Deadline deadline, rtl::FileHandle* file,
+                    std::int64_t* size) override {
     appending_ = true;
-    return inner_.OpenForAppend(name, file, size);
+    return inner_.OpenForAppend(name, deadline, file, size);
   }
   int Write(rtl::FileHandle file, std::string_view bytes) override {
     if (std::exchange(appending_, false)) fs::remove(log_);
@@ -153,13 +154,18 @@ class SeveralWriters : public LogTest {
   }
 
   // Writers as `user_of` says in a folder of the system's temporary one, which
-  // every user can reach, with `mode` as its permissions; then every entry of
-  // every writer is there, once, the backups dropped on the way counted too.
-  void WriteInSharedFolder(fs::perms mode, const std::function<ChildProcess::User(int)>& user_of) {
+  // every user can reach, with `mode` as its permissions (and, with
+  // `nobodys_group`, the group of the user nobody); then every entry of every
+  // writer is there, once, the backups dropped on the way counted too.
+  void WriteInSharedFolder(fs::perms mode, const std::function<ChildProcess::User(int)>& user_of,
+                           bool nobodys_group = false) {
     TempDir folder(fs::temp_directory_path());
     KeptDeletionsFileSystem kept(folder / "dropped");
     ScopedFileSystem installed(&kept);
     fs::permissions(kept.Folder(), fs::perms::all);
+    if (nobodys_group) {
+      ASSERT_EQ(::chown(folder.Path().c_str(), static_cast<uid_t>(-1), NobodyGid()), 0);
+    }
     fs::permissions(folder.Path(), mode);
     folder_ = folder.Name();
     in_shared_folder_ = true;
@@ -261,15 +267,18 @@ TEST_F(SeveralWriters, EightProcessesOnABusyMachineAreToldNothingAndKeepEveryEnt
   ExpectEveryEntry(Census(&kept));
 }
 
-TEST_F(SeveralWriters, TwoUsersInAFolderOnlyOneMayReadKeepEveryEntry) {
-  // Root may read the folder, the user nobody may only write and search it:
-  // both take the same lock. Every backup is a full former log.
+TEST_F(SeveralWriters, TwoUsersInAGroupFolderOnlyOneMayReadKeepEveryEntry) {
+  // A group folder, where several users share a log: root may read it, the
+  // user nobody, of its group, may only write and search it. Both take the
+  // same lock, every rotation leaves a log that both may write, and every
+  // backup is a full former log.
   if (std::string reason; !CanRunAsNobody(&reason)) GTEST_SKIP() << reason;
   writers_ = 8;
   WriteInSharedFolder(
       fs::perms::owner_all | fs::perms::group_write | fs::perms::group_exec |
-          fs::perms::others_write | fs::perms::others_exec,  // 0733
-      [](int w) { return w % 2 == 0 ? ChildProcess::User::kSame : ChildProcess::User::kNobody; });
+          fs::perms::set_gid,  // 2730
+      [](int w) { return w % 2 == 0 ? ChildProcess::User::kSame : ChildProcess::User::kNobody; },
+      /*nobodys_group=*/true);
 }
 
 }  // namespace

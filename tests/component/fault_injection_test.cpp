@@ -107,28 +107,28 @@ std::vector<Row> Table() {
       Code(Way::kAppend, kOpenForAppend, 1, kSharingViolation, TProtokoll::kOpenFailed, L::kFormer,
            B::kNone),
       Code(Way::kAppend, kSize, 1, kAccessDenied, TProtokoll::kSizeFailed, L::kFormer, B::kNone),
+      // A full disk refuses the line's room before any byte of it is written.
+      Raises(Way::kAppend, kReserve, 1, kDiskFull, full, L::kFormer, 0, B::kNone),
       Raises(Way::kAppend, kWrite, 1, kDiskFull, full, L::kFormer, 0, B::kNone),
       Raises(Way::kAppend, kWrite, 1, kAccessDenied, denied, L::kFormer, 0, B::kNone),
       Raises(Way::kAppend, kClose, 1, kDiskFull, full, L::kFormerAndEntry, 0, B::kNone),
   };
-  // A new file takes its name once its header and fixed entry are in it:
-  // failing before, it leaves no log behind.
+  // A new file takes its name once its header, its fixed entry and the entry
+  // are in it: failing before the entry, it leaves no log behind; failing at
+  // the entry, it is named with the lines that reached it.
   auto new_file_after_write = [](std::size_t line) { return line <= 6 ? L::kNone : L::kNewFile; };
   for (std::size_t line = 1; line <= 7; ++line) {
     rows.push_back(Raises(Way::kCreate, kWrite, line, kDiskFull, full, new_file_after_write(line),
                           line - 1, B::kNone));
   }
-  // A full log: measure it, take the lock, measure it again under it, delete
-  // the old backup, rename, create anew.
+  // A full log: measure it, take its lock, close it, delete the old backup,
+  // rename, create anew.
   for (const Way way : {Way::kRotate, Way::kRotateWithoutBackup}) {
     const B old = way == Way::kRotate ? B::kFormerBackup : B::kNone;
-    for (const std::size_t nth : {1, 2}) {  // without the lock, and under it
-      rows.push_back(
-          Code(way, kOpenForAppend, nth, kAccessDenied, TProtokoll::kOpenFailed, L::kFormer, old));
-      rows.push_back(
-          Code(way, kSize, nth, kAccessDenied, TProtokoll::kSizeFailed, L::kFormer, old));
-      rows.push_back(Raises(way, kClose, nth, kAccessDenied, denied, L::kFormer, 0, old));
-    }
+    rows.push_back(
+        Code(way, kOpenForAppend, 1, kAccessDenied, TProtokoll::kOpenFailed, L::kFormer, old));
+    rows.push_back(Code(way, kSize, 1, kAccessDenied, TProtokoll::kSizeFailed, L::kFormer, old));
+    rows.push_back(Raises(way, kClose, 1, kAccessDenied, denied, L::kFormer, 0, old));
     rows.push_back(Code(way, kLock, 1, kAccessDenied, TProtokoll::kOpenFailed, L::kFormer, old));
     rows.push_back(
         Code(way, kLock, 1, rtl::kLockViolation, TProtokoll::kOpenFailed, L::kFormer, old));
@@ -142,7 +142,7 @@ std::vector<Row> Table() {
       rows.push_back(Raises(way, kWrite, line, kDiskFull, full, new_file_after_write(line),
                             line - 1, B::kFormerLog));
     }
-    rows.push_back(Raises(way, kClose, 3, kDiskFull, full, L::kNewFile, 7, B::kFormerLog));
+    rows.push_back(Raises(way, kClose, 2, kDiskFull, full, L::kNewFile, 7, B::kFormerLog));
   }
   rows.push_back(Code(Way::kRotate, kDelete, 1, kAccessDenied, TProtokoll::kDeleteFailed,
                       L::kFormer, B::kFormerBackup));
@@ -274,25 +274,24 @@ INSTANTIATE_TEST_SUITE_P(Table, FailedOperation,
 // the row for that operation says.
 TEST_F(FaultInjection, TheTableFailsEveryOperationOfEveryWay) {
   using enum FileOp;
-  // A new file: six lines, its name, the entry.
-  const std::vector<FileOp> new_file = {kWrite, kWrite, kWrite,   kWrite,
-                                        kWrite, kWrite, kPublish, kWrite};
+  // A new file: six lines, the entry, its name.
+  const std::vector<FileOp> new_file = {kWrite, kWrite, kWrite, kWrite,
+                                        kWrite, kWrite, kWrite, kPublish};
   auto with_new_file = [&](std::vector<FileOp> before, std::vector<FileOp> after) {
     before.insert(before.end(), new_file.begin(), new_file.end());
     before.insert(before.end(), after.begin(), after.end());
     return before;
   };
   const std::vector<std::pair<Way, std::vector<FileOp>>> ways = {
-      // Without the lock, a new file's name is checked after its entry.
-      {Way::kCreate, with_new_file({kOpenForAppend, kExists, kCreate}, {kHasName, kClose})},
-      {Way::kAppend, {kOpenForAppend, kSize, kWrite, kHasName, kClose}},
-      {Way::kRotate, with_new_file({kOpenForAppend, kSize, kClose, kLock, kOpenForAppend, kSize,
-                                    kClose, kSameFileName, kExists, kDelete, kRename, kCreate},
+      {Way::kCreate, with_new_file({kOpenForAppend, kExists, kCreate}, {kClose})},
+      // An appended line's name is checked after it.
+      {Way::kAppend, {kOpenForAppend, kSize, kReserve, kWrite, kHasName, kClose}},
+      {Way::kRotate, with_new_file({kOpenForAppend, kSize, kLock, kClose, kSameFileName, kExists,
+                                    kDelete, kRename, kCreate},
                                    {kClose, kUnlock})},
-      {Way::kRotateWithoutBackup,
-       with_new_file({kOpenForAppend, kSize, kClose, kLock, kOpenForAppend, kSize, kClose,
-                      kSameFileName, kExists, kRename, kCreate},
-                     {kClose, kUnlock})},
+      {Way::kRotateWithoutBackup, with_new_file({kOpenForAppend, kSize, kLock, kClose,
+                                                 kSameFileName, kExists, kRename, kCreate},
+                                                {kClose, kUnlock})},
   };
   const std::vector<Row> table = Table();
 
@@ -324,13 +323,15 @@ TEST_F(FaultInjection, TheTableFailsEveryOperationOfEveryWay) {
 // --- Another writer between two steps ---------------------------------------
 
 // What an entry does when a step finds another writer's work (simulated by the
-// result another writer would cause): it is decided anew under the lock, once
-// or, while the cause lasts, a bounded number of times before the code stands.
+// result another writer would cause): it is decided anew, the log found then
+// taking it whatever its size, once or, while the cause lasts, a bounded
+// number of times before the code stands.
 struct Redecision {
   const char* name;
   Row row;  // the fault, its first time, and how the entry ends
   bool persistent;
   std::size_t opens;  // of the log for appending, in all
+  std::size_t locks;  // of the logs found, in all
 };
 
 void PrintTo(const Redecision& redecision, std::ostream* os) {
@@ -339,7 +340,7 @@ void PrintTo(const Redecision& redecision, std::ostream* os) {
 
 class AnotherWriter : public FaultInjection, public ::testing::WithParamInterface<Redecision> {};
 
-TEST_P(AnotherWriter, SendsTheEntryUnderTheLockAndItEndsThere) {
+TEST_P(AnotherWriter, DecidesTheEntryAnewAndItEndsThere) {
   const Row& row = GetParam().row;
   Arrange(row.way);
   files_.FailNth(row.op, row.nth, row.error, GetParam().persistent);
@@ -347,8 +348,10 @@ TEST_P(AnotherWriter, SendsTheEntryUnderTheLockAndItEndsThere) {
   log_.SetText(kText);
 
   EXPECT_EQ(TakeCodes(), row.code ? Codes{*row.code} : Codes{});
-  EXPECT_EQ(files_.CountOf(FileOp::kLock), 1u);
-  EXPECT_EQ(files_.CountOf(FileOp::kLock), files_.CountOf(FileOp::kUnlock));
+  EXPECT_EQ(files_.CountOf(FileOp::kLock), GetParam().locks);
+  // Every lock taken is released; a failed one holds nothing.
+  const std::size_t failed_locks = row.op == FileOp::kLock ? files_.Failures() : 0;
+  EXPECT_EQ(files_.CountOf(FileOp::kUnlock), files_.CountOf(FileOp::kLock) - failed_locks);
   EXPECT_EQ(files_.CountOf(FileOp::kOpenForAppend), GetParam().opens);
   ExpectLog(row);
 }
@@ -359,23 +362,29 @@ INSTANTIATE_TEST_SUITE_P(
         Redecision{
             "CreateFindsTheNameTaken",
             Written(Way::kCreate, FileOp::kCreate, 1, rtl::kFileExists, LogAfter::kNewFile, 7),
-            false, 2},
+            false, 2, 0},
         Redecision{
             "PublishFindsTheNameTaken",
             Written(Way::kCreate, FileOp::kPublish, 1, rtl::kFileExists, LogAfter::kNewFile, 7),
-            false, 2},
+            false, 2, 0},
         Redecision{"CreateFindsTheNameTakenForGood",
                    Code(Way::kCreate, FileOp::kCreate, 1, rtl::kFileExists,
                         TProtokoll::kCreateFailed, LogAfter::kNone, BackupAfter::kNone),
-                   true, 4},
+                   true, 16, 0},
         Redecision{"AppendOpenFindsTheLogGoneOnce",
                    Written(Way::kAppend, FileOp::kOpenForAppend, 1, rtl::kFileNotFound,
                            LogAfter::kFormerAndEntry, 0),
-                   false, 2},
+                   false, 2, 0},
         Redecision{"AppendOpenFindsTheLogGoneForGood",
                    Code(Way::kAppend, FileOp::kOpenForAppend, 1, rtl::kFileNotFound,
                         TProtokoll::kOpenFailed, LogAfter::kFormer, BackupAfter::kNone),
-                   true, 4}),
+                   true, 16, 0},
+        // The lock taken, but the log rotated by another writer meanwhile: the
+        // log found next takes the entry, full or not, and nobody waits again.
+        Redecision{"TheLockFindsTheLogRotated",
+                   Written(Way::kRotate, FileOp::kLock, 1, rtl::kFileNotFound,
+                           LogAfter::kFormerAndEntry, 0),
+                   false, 2, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Failures that last -----------------------------------------------------

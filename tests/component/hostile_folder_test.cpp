@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -17,11 +18,13 @@
 #include <vector>
 
 #include "child_process.h"
+#include "held_lock.h"
 #include "log_test.h"
 #include "protokoll/log_file_names.h"
 #include "protokoll/protokoll.h"
 #include "protokoll/rtl/file_system.h"
 #include "temp_dir.h"
+#include "unnamed_files.h"
 
 namespace protokoll_test {
 namespace {
@@ -145,17 +148,21 @@ TEST_F(SharedFolder, ALockHeldByAnotherProgramPastTheBoundGivesCode6AndTheLogSta
   const std::string full = AnotherProgramsLines(1100);
   WriteBytes(SharedLog(), full);
   const std::string name = protokoll::LogFileName(log_.Path(), log_.Filename());
-  std::string ignored;
   const Holder holder(
       [name] {
-        rtl::FileHandle lock;
-        const int error = rtl::SystemFileSystem().Lock(name, &lock);
-        return error == 0 ? std::string() : "lock " + std::to_string(error);
+        // Held until the process ends, as by a writer that hangs mid-rotation.
+        static HeldLock* lock = new HeldLock(name);
+        return lock->Error() == 0 ? std::string() : "lock " + std::to_string(lock->Error());
       },
-      CanRunAsNobody(&ignored) ? ChildProcess::User::kNobody : ChildProcess::User::kSame);
+      ChildProcess::User::kSame);
   ASSERT_TRUE(holder.Holds());
 
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Write("wartet nicht ewig"), Codes{TProtokoll::kOpenFailed});
+  const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+  // Two seconds, as a user counts them, not as a constant of the code says.
+  EXPECT_GE(waited.count(), 1.9);
+  EXPECT_LE(waited.count(), 2.5);
   EXPECT_EQ(ReadBytes(SharedLog()), full);
   EXPECT_FALSE(fs::exists(folder_ / "PROTOKOL.BAK"));
 }
@@ -193,21 +200,60 @@ pid_t EndedProcess() {
   return pid;
 }
 
-using LeftFiles = LogTest;
+// Files beside the log: in-progress files of writers that were killed, one of
+// a writer that still lives and holds it, and files of the user's that only
+// look like some (a month's log, a number like a process's).
+class LeftFiles : public LogTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  static constexpr const char* kAbandoned = "PROTOKOL.TXT.~TProtokoll-0000beef";
+  static constexpr const char* kHeld = "PROTOKOL.TXT.~TProtokoll-1234abcd";
+  std::vector<std::string> UsersFiles() const {
+    return {"PROTOKOL.TXT.2025-12", "PROTOKOL.TXT.20251225-1",
+            "PROTOKOL.TXT." + std::to_string(EndedProcess()) + "-1"};
+  }
+};
 
-TEST_F(LeftFiles, ThoseOfEndedWritersUnderANameOfTheirOwnGoAtTheNextRotation) {
+TEST_P(LeftFiles, OnlyThoseThatKilledWritersLeftGoAndOnlyWhereSuchFilesAreMade) {
+  const bool unnamed_files = GetParam();
   log_.SetCount(1024);
   WriteBytes(LogPath(), AnotherProgramsLines(1100));
-  const std::string ended = "PROTOKOL.TXT." + std::to_string(EndedProcess()) + "-1";
-  const std::string living = "PROTOKOL.TXT." + std::to_string(::getppid()) + "-2";
-  for (const std::string& leaf : {ended, living, std::string("PROTOKOL.TXT.alt")}) {
-    WriteBytes(dir_ / leaf, "halb");
-  }
+  const std::vector<std::string> users = UsersFiles();
+  for (const std::string& leaf : users) WriteBytes(dir_ / leaf, "meins");
+  WriteBytes(dir_ / kAbandoned, "halb");
+  WriteBytes(dir_ / kHeld, "halb");
+  const fs::path held = dir_ / kHeld;
+  const Holder writer(
+      [held] {
+        const int fd = ::open(held.c_str(), O_WRONLY | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? std::string() : "no lock";
+      },
+      ChildProcess::User::kSame);
+  ASSERT_TRUE(writer.Holds());
 
-  EXPECT_EQ(Write("gedreht"), Codes{});
-  EXPECT_EQ(ListDirectory(dir_.Path()),
-            "PROTOKOL.BAK PROTOKOL.TXT " + living + " PROTOKOL.TXT.alt");
+  ChildProcess rotation([&] {
+    std::string reason;
+    if (!unnamed_files && !RefuseUnnamedFiles(&reason)) return "skip: " + reason;
+    const Codes codes = Write("gedreht");
+    return codes.empty() ? std::string() : "codes told";
+  });
+  const ChildResult result = rotation.Wait();
+  ASSERT_TRUE(result.succeeded) << result.output;
+  if (result.output.starts_with("skip: ")) GTEST_SKIP() << result.output.substr(6);
+  ASSERT_EQ(result.output, "");
+
+  EXPECT_TRUE(fs::exists(BackupPath()));
+  for (const std::string& leaf : users) EXPECT_EQ(ReadBytes(dir_ / leaf), "meins") << leaf;
+  EXPECT_TRUE(fs::exists(held));
+  // Where unnamed files work, no writer makes such files, and none looks.
+  EXPECT_EQ(fs::exists(dir_ / kAbandoned), unnamed_files);
 }
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, LeftFiles, ::testing::Bool(), [](const auto& info) {
+  return info.param ? "WithUnnamedFiles" : "WithoutUnnamedFiles";
+});
 
 }  // namespace
 }  // namespace protokoll_test

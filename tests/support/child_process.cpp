@@ -15,16 +15,6 @@ namespace {
 
 constexpr uid_t kNobodyFallback = 65534;
 
-uid_t NobodyUid() {
-  const passwd* entry = ::getpwnam("nobody");
-  return entry ? entry->pw_uid : kNobodyFallback;
-}
-
-gid_t NobodyGid() {
-  const passwd* entry = ::getpwnam("nobody");
-  return entry ? entry->pw_gid : kNobodyFallback;
-}
-
 void WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -107,6 +97,16 @@ ChildResult ChildProcess::Wait() {
   result.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (!WIFEXITED(status)) result.output = "the child did not exit: " + result.output;
   return result;
+}
+
+uid_t NobodyUid() {
+  const passwd* entry = ::getpwnam("nobody");
+  return entry ? entry->pw_uid : kNobodyFallback;
+}
+
+gid_t NobodyGid() {
+  const passwd* entry = ::getpwnam("nobody");
+  return entry ? entry->pw_gid : kNobodyFallback;
 }
 
 bool CanRunAsNobody(std::string* reason) {

@@ -34,6 +34,10 @@ class ChildProcess {
   int pipe_ = -1;
 };
 
+// The user nobody and its group, as the system names them.
+uid_t NobodyUid();
+gid_t NobodyGid();
+
 // Whether a child can drop its privileges here, and why not.
 bool CanRunAsNobody(std::string* reason);
 

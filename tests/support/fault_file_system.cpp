@@ -14,6 +14,8 @@ std::string_view FileOpName(FileOp op) {
       return "Size";
     case FileOp::kCreate:
       return "Create";
+    case FileOp::kReserve:
+      return "Reserve";
     case FileOp::kWrite:
       return "Write";
     case FileOp::kHasName:
@@ -81,14 +83,14 @@ bool FaultFileSystem::Exists(std::string_view name) {
   return inner_.Exists(name);
 }
 
-int FaultFileSystem::OpenForAppend(std::string_view name, rtl::FileHandle* file,
-                                   std::int64_t* size) {
+int FaultFileSystem::OpenForAppend(std::string_view name, rtl::Deadline deadline,
+                                   rtl::FileHandle* file, std::int64_t* size) {
   if (const auto error = Enter(FileOp::kOpenForAppend)) {
     *file = rtl::kNoFile;
     *size = -1;
     return *error;
   }
-  const int result = inner_.OpenForAppend(name, file, size);
+  const int result = inner_.OpenForAppend(name, deadline, file, size);
   if (*file == rtl::kNoFile) return result;
   // The measurement, the second half of the open.
   if (const auto error = Enter(FileOp::kSize)) {
@@ -98,17 +100,22 @@ int FaultFileSystem::OpenForAppend(std::string_view name, rtl::FileHandle* file,
   return result;
 }
 
-int FaultFileSystem::Create(std::string_view name, rtl::FileHandle* file) {
+int FaultFileSystem::Create(std::string_view name, rtl::FileHandle like, rtl::FileHandle* file) {
   if (const auto error = Enter(FileOp::kCreate)) {
     *file = rtl::kNoFile;
     return *error;
   }
-  return inner_.Create(name, file);
+  return inner_.Create(name, like, file);
 }
 
 int FaultFileSystem::Publish(rtl::FileHandle file, std::string_view name) {
   if (const auto error = Enter(FileOp::kPublish)) return *error;
   return inner_.Publish(file, name);
+}
+
+int FaultFileSystem::Reserve(rtl::FileHandle file, std::int64_t at, std::size_t length) {
+  if (const auto error = Enter(FileOp::kReserve)) return *error;
+  return inner_.Reserve(file, at, length);
 }
 
 int FaultFileSystem::Write(rtl::FileHandle file, std::string_view bytes) {
@@ -133,14 +140,15 @@ void FaultFileSystem::Discard(rtl::FileHandle file, std::string_view name) {
   inner_.Discard(file, name);
 }
 
-int FaultFileSystem::Delete(std::string_view name) {
+int FaultFileSystem::Delete(std::string_view name, rtl::Deadline deadline) {
   if (const auto error = Enter(FileOp::kDelete)) return *error;
-  return inner_.Delete(name);
+  return inner_.Delete(name, deadline);
 }
 
-int FaultFileSystem::Rename(std::string_view old_name, std::string_view new_name) {
+int FaultFileSystem::Rename(std::string_view old_name, std::string_view new_name,
+                            rtl::Deadline deadline) {
   if (const auto error = Enter(FileOp::kRename)) return *error;
-  return inner_.Rename(old_name, new_name);
+  return inner_.Rename(old_name, new_name, deadline);
 }
 
 bool FaultFileSystem::SameFileName(std::string_view a, std::string_view b) {
@@ -148,12 +156,13 @@ bool FaultFileSystem::SameFileName(std::string_view a, std::string_view b) {
   return inner_.SameFileName(a, b);
 }
 
-int FaultFileSystem::Lock(std::string_view name, rtl::FileHandle* lock) {
+int FaultFileSystem::Lock(rtl::FileHandle file, std::string_view name, rtl::Deadline deadline,
+                          rtl::FileHandle* lock) {
   if (const auto error = Enter(FileOp::kLock)) {
     *lock = rtl::kNoFile;
     return *error;
   }
-  return inner_.Lock(name, lock);
+  return inner_.Lock(file, name, deadline, lock);
 }
 
 void FaultFileSystem::Unlock(rtl::FileHandle lock) {

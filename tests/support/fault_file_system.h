@@ -31,6 +31,7 @@ enum class FileOp {
   kOpenForAppend,
   kSize,
   kCreate,
+  kReserve,
   kWrite,
   kHasName,
   kClose,
@@ -68,17 +69,20 @@ class FaultFileSystem final : public rtl::FileSystem {
   std::size_t Failures() const { return failures_; }
 
   bool Exists(std::string_view name) override;
-  int OpenForAppend(std::string_view name, rtl::FileHandle* file, std::int64_t* size) override;
-  int Create(std::string_view name, rtl::FileHandle* file) override;
+  int OpenForAppend(std::string_view name, rtl::Deadline deadline, rtl::FileHandle* file,
+                    std::int64_t* size) override;
+  int Create(std::string_view name, rtl::FileHandle like, rtl::FileHandle* file) override;
   int Publish(rtl::FileHandle file, std::string_view name) override;
+  int Reserve(rtl::FileHandle file, std::int64_t at, std::size_t length) override;
   int Write(rtl::FileHandle file, std::string_view bytes) override;
   bool HasName(rtl::FileHandle file) override;
   int Close(rtl::FileHandle file) override;
   void Discard(rtl::FileHandle file, std::string_view name) override;
-  int Delete(std::string_view name) override;
-  int Rename(std::string_view old_name, std::string_view new_name) override;
+  int Delete(std::string_view name, rtl::Deadline deadline) override;
+  int Rename(std::string_view old_name, std::string_view new_name, rtl::Deadline deadline) override;
   bool SameFileName(std::string_view a, std::string_view b) override;
-  int Lock(std::string_view name, rtl::FileHandle* lock) override;
+  int Lock(rtl::FileHandle file, std::string_view name, rtl::Deadline deadline,
+           rtl::FileHandle* lock) override;
   void Unlock(rtl::FileHandle lock) override;
 
  private:

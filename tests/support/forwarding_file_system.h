@@ -12,14 +12,18 @@ class ForwardingFileSystem : public rtl::FileSystem {
   explicit ForwardingFileSystem(rtl::FileSystem& inner = rtl::SystemFileSystem()) : inner_(inner) {}
 
   bool Exists(std::string_view name) override { return inner_.Exists(name); }
-  int OpenForAppend(std::string_view name, rtl::FileHandle* file, std::int64_t* size) override {
-    return inner_.OpenForAppend(name, file, size);
+  int OpenForAppend(std::string_view name, rtl::Deadline deadline, rtl::FileHandle* file,
+                    std::int64_t* size) override {
+    return inner_.OpenForAppend(name, deadline, file, size);
   }
-  int Create(std::string_view name, rtl::FileHandle* file) override {
-    return inner_.Create(name, file);
+  int Create(std::string_view name, rtl::FileHandle like, rtl::FileHandle* file) override {
+    return inner_.Create(name, like, file);
   }
   int Publish(rtl::FileHandle file, std::string_view name) override {
     return inner_.Publish(file, name);
+  }
+  int Reserve(rtl::FileHandle file, std::int64_t at, std::size_t length) override {
+    return inner_.Reserve(file, at, length);
   }
   int Write(rtl::FileHandle file, std::string_view bytes) override {
     return inner_.Write(file, bytes);
@@ -27,15 +31,19 @@ class ForwardingFileSystem : public rtl::FileSystem {
   bool HasName(rtl::FileHandle file) override { return inner_.HasName(file); }
   int Close(rtl::FileHandle file) override { return inner_.Close(file); }
   void Discard(rtl::FileHandle file, std::string_view name) override { inner_.Discard(file, name); }
-  int Delete(std::string_view name) override { return inner_.Delete(name); }
-  int Rename(std::string_view old_name, std::string_view new_name) override {
-    return inner_.Rename(old_name, new_name);
+  int Delete(std::string_view name, rtl::Deadline deadline) override {
+    return inner_.Delete(name, deadline);
+  }
+  int Rename(std::string_view old_name, std::string_view new_name,
+             rtl::Deadline deadline) override {
+    return inner_.Rename(old_name, new_name, deadline);
   }
   bool SameFileName(std::string_view a, std::string_view b) override {
     return inner_.SameFileName(a, b);
   }
-  int Lock(std::string_view name, rtl::FileHandle* lock) override {
-    return inner_.Lock(name, lock);
+  int Lock(rtl::FileHandle file, std::string_view name, rtl::Deadline deadline,
+           rtl::FileHandle* lock) override {
+    return inner_.Lock(file, name, deadline, lock);
   }
   void Unlock(rtl::FileHandle lock) override { inner_.Unlock(lock); }
 

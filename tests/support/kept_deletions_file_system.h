@@ -22,11 +22,11 @@ class KeptDeletionsFileSystem final : public ForwardingFileSystem {
 
   const std::filesystem::path& Folder() const { return folder_; }
 
-  int Delete(std::string_view name) override {
+  int Delete(std::string_view name, rtl::Deadline deadline) override {
     const std::string kept =
         (folder_ / (std::to_string(::getpid()) + "-" + std::to_string(next_.fetch_add(1))))
             .string();
-    return inner_.Rename(name, kept);
+    return inner_.Rename(name, kept, deadline);
   }
 
  private:

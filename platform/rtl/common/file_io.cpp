@@ -30,12 +30,12 @@ bool FileExists(std::string_view name) {
   return CurrentFileSystem().Exists(name);
 }
 
-void EraseFile(std::string_view name) {
-  SetInOutResult(CurrentFileSystem().Delete(name));
+void EraseFile(std::string_view name, Deadline deadline) {
+  SetInOutResult(CurrentFileSystem().Delete(name, deadline));
 }
 
-void RenameFile(std::string_view old_name, std::string_view new_name) {
-  SetInOutResult(CurrentFileSystem().Rename(old_name, new_name));
+void RenameFile(std::string_view old_name, std::string_view new_name, Deadline deadline) {
+  SetInOutResult(CurrentFileSystem().Rename(old_name, new_name, deadline));
 }
 
 bool SameFileName(std::string_view a, std::string_view b) {
@@ -46,9 +46,10 @@ FileLock::~FileLock() {
   Release();
 }
 
-void FileLock::Acquire(std::string_view name) {
+void FileLock::Acquire(const TextFile& file, std::string_view name, Deadline deadline) {
   Release();
-  SetInOutResult(CurrentFileSystem().Lock(name, &handle_));
+  if (!file.IsOpen()) return SetInOutResult(kFileNotOpen);
+  SetInOutResult(CurrentFileSystem().Lock(file.Handle(), name, deadline, &handle_));
   if (in_out_result != 0) handle_ = kNoFile;
 }
 
@@ -76,9 +77,10 @@ void TextFile::Release() {
   }
 }
 
-void TextFile::Create(std::string_view name) {
+void TextFile::Create(std::string_view name, const FileLock* like) {
   Release();
-  SetInOutResult(CurrentFileSystem().Create(name, &handle_));
+  end_ = -1;
+  SetInOutResult(CurrentFileSystem().Create(name, like ? like->Handle() : kNoFile, &handle_));
   if (in_out_result != 0) {
     handle_ = kNoFile;
   } else {
@@ -92,9 +94,10 @@ void TextFile::Publish(std::string_view name) {
   if (in_out_result == 0) created_.clear();
 }
 
-void TextFile::Append(std::string_view name) {
+void TextFile::Append(std::string_view name, Deadline deadline) {
   Release();
-  SetInOutResult(CurrentFileSystem().OpenForAppend(name, &handle_, &size_));
+  SetInOutResult(CurrentFileSystem().OpenForAppend(name, deadline, &handle_, &size_));
+  end_ = size_;
 }
 
 std::int64_t TextFile::Size() {
@@ -117,6 +120,14 @@ void TextFile::WriteLine(std::initializer_list<std::string_view> parts) {
   for (const std::string_view part : parts) end = std::copy(part.begin(), part.end(), end);
   *end++ = '\r';
   *end++ = '\n';
+  // Another writer may append after a line of an appended file, so a line
+  // that failed halfway could not be taken back: it takes its room first.
+  if (end_ >= 0) {
+    if (const int result = CurrentFileSystem().Reserve(handle_, end_, size)) {
+      return SetInOutResult(result);
+    }
+    end_ += static_cast<std::int64_t>(size);
+  }
   SetInOutResult(CurrentFileSystem().Write(handle_, std::string_view(line, size)));
 }
 

@@ -39,6 +39,7 @@
 //       ReloadFormatSettings reads them again on request
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -75,33 +76,67 @@ std::string ParentOf(const std::string& path);
 // The last part of a path: "dir/LOG.TXT" => "LOG.TXT", "LOG.TXT" => "LOG.TXT".
 std::string LeafOf(const std::string& path);
 
-// The name of its own that a new file is written under before it takes the
-// name `path`: ("./PROTOKOL.TXT", 4711, 1) => "./PROTOKOL.TXT.4711-1".
-std::string OwnNameOf(const std::string& path, long pid, std::uint32_t number);
-// The process that wrote a file of the leaf name `name` under an own name of
-// the log `leaf`: ("PROTOKOL.TXT.4711-1", "PROTOKOL.TXT") => 4711; 0 for any
-// other name.
-pid_t WriterOfOwnName(std::string_view name, std::string_view leaf);
+// A rename that never replaces `to`, both names relative to their folders:
+// with renameat2's flag, else, where the file system refuses the flag, with a
+// hard link, which fails on a taken name as the rename must. 0 or the errno.
+int RenameNoReplace(int from_folder, const char* from, int to_folder, const char* to);
 
-// A rename that never replaces `to`: with renameat2's flag, else, where the
-// file system refuses the flag, with a hard link, which fails on a taken name
-// as the rename must. 0 or the errno.
-int RenameNoReplace(const std::string& from, const std::string& to);
+// Whether a file of `owner` with `links` names may be used in `folder`: in a
+// folder that every user may write, only the caller's or the folder owner's,
+// with one name (posix_safe_paths.cpp).
+bool MayUseFile(const struct stat& folder, uid_t owner, nlink_t links);
 
-// open(path, flags) that follows a symbolic link as the last part of `path`
-// only where the folder is safe from others or the link is the caller's or
-// the folder owner's; ELOOP for a link it refuses. 0 or the errno.
-int OpenWithoutHostileLinks(const std::string& path, int flags, int* fd);
+// The folder of a path, opened (O_PATH) by the rules of posix_safe_paths.cpp
+// for the symbolic links on the way, with the last part of the path to use in
+// it: every operation on a log or a backup goes through one.
+class SafeFolder {
+ public:
+  explicit SafeFolder(const std::string& path);
+  SafeFolder(const SafeFolder&) = delete;
+  SafeFolder& operator=(const SafeFolder&) = delete;
+  ~SafeFolder();
 
-// Takes the lock of the log `path`: `*fd` holds it until closed, and the
-// system releases it when the process ends. EADDRINUSE when another process
-// held it for all of `wait`. 0 or the errno.
-int TakeLogLock(const std::string& path, std::chrono::milliseconds wait, int* fd);
+  int Error() const { return error_; }  // 0, or the errno of the walk
+  int Fd() const { return fd_; }
+  const std::string& Leaf() const { return leaf_; }
+  const struct stat& Info() const { return info_; }
+  // Whether the file `file` of this folder may be used (a link: by the rule
+  // for links, which the open applies).
+  bool MayUse(const struct stat& file) const;
 
-// Removes the files that writers of the log `path` wrote under a name of
-// their own (OwnNameOf) and left when they ended before renaming them. Where
-// the caller may not read the folder, nothing.
-void RemoveOwnNamedFilesOfEndedWriters(const std::string& path);
+ private:
+  std::string leaf_;
+  int fd_ = -1;
+  int error_ = 0;
+  struct stat info_ {};
+};
+
+// open(path, flags) by the rules of posix_safe_paths.cpp; ELOOP for a link
+// that it refuses. 0 or the errno.
+int OpenSafely(const std::string& path, int flags, int* fd);
+
+// Takes the lock of the open file `fd`, an open-file-description lock on the
+// whole file that every writer of it takes, in whatever namespace it runs, and
+// checks that `path` still leads to it. `*lock` holds it until
+// ReleaseFileLock, also once `fd` is closed. EWOULDBLOCK when another held it
+// until `deadline`, ESTALE when `path` leads elsewhere by then. 0 or the errno
+// (posix_file_locks.cpp).
+int TakeFileLock(int fd, const std::string& path, std::chrono::steady_clock::time_point deadline,
+                 int* lock);
+void ReleaseFileLock(int lock);
+// The lock of `fd`, taken at once or not at all: 0, EWOULDBLOCK or the errno.
+int TryFileLock(int fd);
+
+// A new file written under a name of its own beside the log `path`, where the
+// file system has no unnamed files: "PROTOKOL.TXT.~TProtokoll-1a2b3c4d", where
+// `token` is 0x1a2b3c4d. Its writer holds its lock while it lives, and whoever
+// finds one whose lock it can take removes it (posix_in_progress_files.cpp).
+std::string InProgressNameOf(const std::string& path, std::uint32_t token);
+// Creates one, locked, in `folder`: `*fd` and `*token`. 0 or the errno.
+int CreateInProgressFile(const SafeFolder& folder, int* fd, std::uint32_t* token);
+// Removes the files of the log whose name `folder` holds that their writers
+// left: those under a name of InProgressNameOf whose lock is free.
+void RemoveAbandonedInProgressFiles(const SafeFolder& folder);
 
 struct LocaleTimeStrings {
   std::string_view date_format;       // D_FMT, such as "%d.%m.%Y"

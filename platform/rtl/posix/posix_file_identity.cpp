@@ -61,13 +61,13 @@ bool SameFile(const std::string& a, const std::string& b) {
   return a_exists == b_exists && ResolvedName(a) == ResolvedName(b);
 }
 
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+int RenameNoReplace(int from_folder, const char* from, int to_folder, const char* to) {
+  if (::renameat2(from_folder, from, to_folder, to, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
-  if (::link(from.c_str(), to.c_str()) != 0) return errno;
-  if (::unlink(from.c_str()) != 0) {
+  if (::linkat(from_folder, from, to_folder, to, 0) != 0) return errno;
+  if (::unlinkat(from_folder, from, 0) != 0) {
     const int error = errno;
-    ::unlink(to.c_str());
+    ::unlinkat(to_folder, to, 0);
     return error;
   }
   return 0;

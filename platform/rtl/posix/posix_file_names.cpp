@@ -1,8 +1,6 @@
 // DOS-style names to POSIX path names, and the names derived from them.
 #include "posix_backend.h"
 
-#include <charconv>
-
 namespace rtl::posix {
 namespace {
 
@@ -37,26 +35,6 @@ std::string ParentOf(const std::string& path) {
 std::string LeafOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string OwnNameOf(const std::string& path, long pid, std::uint32_t number) {
-  return path + "." + std::to_string(pid) + "-" + std::to_string(number);
-}
-
-pid_t WriterOfOwnName(std::string_view name, std::string_view leaf) {
-  if (name.size() <= leaf.size() + 1 || !name.starts_with(leaf) || name[leaf.size()] != '.') {
-    return 0;
-  }
-  name.remove_prefix(leaf.size() + 1);
-  pid_t pid = 0;
-  std::uint32_t number = 0;
-  const auto [after_pid, pid_error] = std::from_chars(name.data(), name.data() + name.size(), pid);
-  if (pid_error != std::errc() || after_pid == name.data() + name.size() || *after_pid != '-') {
-    return 0;
-  }
-  const auto [end, number_error] =
-      std::from_chars(after_pid + 1, name.data() + name.size(), number);
-  return number_error == std::errc() && end == name.data() + name.size() ? pid : 0;
 }
 
 }  // namespace rtl::posix

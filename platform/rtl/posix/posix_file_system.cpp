@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <string>
 
@@ -40,12 +39,6 @@ int LastErrorFor(const std::string& path) {
   return ErrorFor(errno, path);
 }
 
-// A rename's ENOENT is the source's when the source is missing, else the target's.
-int RenameError(int error, const std::string& from, const std::string& to) {
-  struct stat info;
-  return ErrorFor(error, ::lstat(from.c_str(), &info) == 0 ? to : from);
-}
-
 // A name with a NUL byte would name a shorter, different file to the system.
 bool HasNul(std::string_view name) {
   return name.find('\0') != std::string_view::npos;
@@ -56,13 +49,8 @@ bool IsWriteProtected(mode_t mode) {
   return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-// A taken name: a directory is refused as Windows refuses it, a file is 80.
-int TakenNameError(const std::string& path) {
-  return IsDirectory(path) ? kAccessDenied : kFileExists;
-}
-
 // A handle is the descriptor; a file written under a name of its own beside
-// its final one carries the number of that name in the bits above, so that
+// its final one carries the token of that name in the bits above, so that
 // publishing and discarding it need no record of their own.
 constexpr FileHandle kOwnNamed = FileHandle{1} << 62;
 
@@ -70,41 +58,54 @@ int Descriptor(FileHandle file) {
   return static_cast<int>(file & 0xFFFFFFFF);
 }
 
-FileHandle OwnNamedHandle(int fd, std::uint32_t number) {
-  return kOwnNamed | (static_cast<FileHandle>(number) << 32) | fd;
+FileHandle OwnNamedHandle(int fd, std::uint32_t token) {
+  return kOwnNamed | (static_cast<FileHandle>(token) << 32) | fd;
 }
 
-std::string OwnName(FileHandle file, const std::string& path) {
-  const auto number = static_cast<std::uint32_t>((file & ~kOwnNamed) >> 32);
-  return posix::OwnNameOf(path, ::getpid(), number);
+bool IsOwnNamed(FileHandle file) {
+  return (file & kOwnNamed) != 0;
 }
 
-// The next number for a file under a name of its own, unique in this process.
-std::uint32_t NextOwnNumber() {
-  static std::atomic<std::uint32_t> next{0};
-  return (next.fetch_add(1) + 1) & 0x3FFFFFFF;
+std::string OwnLeaf(FileHandle file, const std::string& leaf) {
+  return posix::InProgressNameOf(leaf, static_cast<std::uint32_t>((file & ~kOwnNamed) >> 32));
 }
 
 // A published name for an unnamed file: linkat through /proc, which needs no
 // privilege, or through the descriptor itself where /proc is missing.
-int LinkUnnamed(int fd, const std::string& path) {
+int LinkUnnamed(int fd, const posix::SafeFolder& folder) {
   const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-  if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  const char* leaf = folder.Leaf().c_str();
+  if (::linkat(AT_FDCWD, proc.c_str(), folder.Fd(), leaf, AT_SYMLINK_FOLLOW) == 0) return 0;
   if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
-    if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (::linkat(fd, "", folder.Fd(), leaf, AT_EMPTY_PATH) == 0) return 0;
   }
   return errno;
 }
 
-// A file written under a name of its own takes the name `path` unless that is
+// A file written under a name of its own takes the log's name unless that is
 // taken; on a file system without hard links either, after a look. 0 or the
 // errno.
-int RenameOwn(const std::string& own, const std::string& path) {
-  const int error = posix::RenameNoReplace(own, path);
+int RenameOwn(const std::string& own, const posix::SafeFolder& folder) {
+  const char* leaf = folder.Leaf().c_str();
+  const int error = posix::RenameNoReplace(folder.Fd(), own.c_str(), folder.Fd(), leaf);
   if (error != EPERM && error != EOPNOTSUPP) return error;
   struct stat info;
-  if (::lstat(path.c_str(), &info) == 0) return EEXIST;
-  return ::rename(own.c_str(), path.c_str()) == 0 ? 0 : errno;
+  if (::fstatat(folder.Fd(), leaf, &info, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  return ::renameat(folder.Fd(), own.c_str(), folder.Fd(), leaf) == 0 ? 0 : errno;
+}
+
+// A new log takes the former log's rights, group and, where the caller may
+// give it (root), owner, so that every user who could write the former log
+// can write the new one. As far as the system lets the caller: the log is
+// written all the same.
+void TakeRightsOf(int like, int fd) {
+  struct stat former;
+  if (::fstat(like, &former) != 0) return;
+  const uid_t owner = ::geteuid() == 0 ? former.st_uid : static_cast<uid_t>(-1);
+  if (::fchown(fd, owner, former.st_gid) != 0 && owner != static_cast<uid_t>(-1)) {
+    (void)!::fchown(fd, static_cast<uid_t>(-1), former.st_gid);
+  }
+  (void)!::fchmod(fd, former.st_mode & 0777);
 }
 
 // Only regular files and character devices (/dev/null, a terminal) take
@@ -117,6 +118,34 @@ int RefusalOf(const struct statx& info) {
   return 0;
 }
 
+// Whether an opened log that is not the caller's own, or has more names than
+// one, may be used where it lies (posix_safe_paths.cpp). The caller's own
+// file of one name needs no look at its folder.
+bool MayUseOpened(const std::string& path, int fd, const struct statx& info) {
+  if (!S_ISREG(info.stx_mode) || (info.stx_uid == ::geteuid() && info.stx_nlink == 1)) return true;
+  const posix::SafeFolder folder(path);
+  struct stat named, held;
+  if (folder.Error() != 0 ||
+      ::fstatat(folder.Fd(), folder.Leaf().c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+    return false;
+  }
+  // Reached through a link that the rule for links let through.
+  if (S_ISLNK(named.st_mode)) return true;
+  return ::fstat(fd, &held) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino &&
+         folder.MayUse(named);
+}
+
+// Whether the file that Delete or Rename would take away may be: a
+// write-protected one is refused as Windows refuses a read-only file, and
+// another user's where every user may write stays where it is. 0 or a
+// Windows error code; a missing file is for the operation itself to report.
+int MayTakeAway(const posix::SafeFolder& folder) {
+  struct stat info;
+  if (::fstatat(folder.Fd(), folder.Leaf().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+  if (S_ISREG(info.st_mode) && IsWriteProtected(info.st_mode)) return kAccessDenied;
+  return folder.MayUse(info) ? 0 : kAccessDenied;
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
   bool Exists(std::string_view name) override {
@@ -125,24 +154,27 @@ class PosixFileSystem final : public FileSystem {
     return ::stat(posix::PosixPathFromDosName(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
   }
 
-  int OpenForAppend(std::string_view name, FileHandle* file, std::int64_t* size) override {
+  int OpenForAppend(std::string_view name, Deadline, FileHandle* file,
+                    std::int64_t* size) override {
     *file = kNoFile;
     *size = -1;
     if (HasNul(name)) return kInvalidName;
     const std::string path = posix::PosixPathFromDosName(name);
     // O_NONBLOCK: the open of a FIFO never waits for a reader.
     int fd = -1;
-    if (const int error = posix::OpenWithoutHostileLinks(
-            path, O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC, &fd)) {
+    if (const int error = posix::OpenSafely(path, O_WRONLY | O_APPEND | O_NONBLOCK, &fd)) {
       return error == ELOOP ? kAccessDenied : ErrorFor(error, path);
     }
-    // One query measures the file and tells what kind of file it is.
+    // One query measures the file and tells what kind of file it is, and whose.
     struct statx info;
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_MODE | STATX_SIZE, &info) != 0) {
+    constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_UID | STATX_NLINK;
+    if (::statx(fd, "", AT_EMPTY_PATH, kWanted, &info) != 0) {
       *file = fd;
       return LastError();
     }
-    if (const int refusal = RefusalOf(info)) {
+    int refusal = RefusalOf(info);
+    if (refusal == 0 && !MayUseOpened(path, fd, info)) refusal = kAccessDenied;
+    if (refusal != 0) {
       ::close(fd);
       return refusal;
     }
@@ -153,45 +185,68 @@ class PosixFileSystem final : public FileSystem {
     return 0;
   }
 
-  int Create(std::string_view name, FileHandle* file) override {
+  int Create(std::string_view name, FileHandle like, FileHandle* file) override {
     *file = kNoFile;
     if (HasNul(name)) return kInvalidName;
     const std::string path = posix::PosixPathFromDosName(name);
+    const posix::SafeFolder folder(path);
+    if (folder.Error() != 0) return ErrorFor(folder.Error(), path);
     // A name that is taken, or that the system refuses, fails before anything
     // is written for it.
     struct stat info;
-    if (::lstat(path.c_str(), &info) == 0) return TakenNameError(path);
+    if (::fstatat(folder.Fd(), folder.Leaf().c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+      return S_ISDIR(info.st_mode) ? kAccessDenied : kFileExists;
+    }
     if (errno != ENOENT) return LastErrorFor(path);
     // An unnamed file takes its name through /proc, or, without /proc, only
-    // for a caller that may link any descriptor.
+    // for a caller that may link any descriptor. Not O_APPEND: no other writer
+    // writes to it, so a line that failed halfway can go again.
     static const bool can_link_unnamed = ::access("/proc/self/fd", F_OK) == 0 || ::geteuid() == 0;
     errno = EOPNOTSUPP;
-    const int fd = can_link_unnamed ? ::open(posix::ParentOf(path).c_str(),
-                                             O_TMPFILE | O_WRONLY | O_APPEND | O_CLOEXEC, 0666)
-                                    : -1;
-    if (fd >= 0) {
-      *file = fd;
-      return 0;
+    int fd =
+        can_link_unnamed ? ::openat(folder.Fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
+    FileHandle handle = fd;
+    if (fd < 0) {
+      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return LastErrorFor(path);
+      // No unnamed files here: the file is written under a name of its own
+      // beside the log and renamed when published. Those that killed writers
+      // left go first; only here, where such files can be.
+      posix::RemoveAbandonedInProgressFiles(folder);
+      std::uint32_t token = 0;
+      if (const int error = posix::CreateInProgressFile(folder, &fd, &token)) {
+        return ErrorFor(error, path);
+      }
+      handle = OwnNamedHandle(fd, token);
     }
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return LastErrorFor(path);
-    // No unnamed files here: the file is written under a name of its own
-    // beside the log, "PROTOKOL.TXT.4711-1", and renamed when published.
-    const std::uint32_t number = NextOwnNumber();
-    const std::string own = posix::OwnNameOf(path, ::getpid(), number);
-    const int own_fd =
-        ::open(own.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
-    if (own_fd < 0) return LastErrorFor(path);
-    *file = OwnNamedHandle(own_fd, number);
+    if (like != kNoFile) TakeRightsOf(Descriptor(like), fd);
+    *file = handle;
     return 0;
   }
 
   int Publish(FileHandle file, std::string_view name) override {
     if (HasNul(name)) return kInvalidName;
     const std::string path = posix::PosixPathFromDosName(name);
-    const int error = (file & kOwnNamed) != 0 ? RenameOwn(OwnName(file, path), path)
-                                              : LinkUnnamed(Descriptor(file), path);
+    const posix::SafeFolder folder(path);
+    if (folder.Error() != 0) return ErrorFor(folder.Error(), path);
+    const int error = IsOwnNamed(file) ? RenameOwn(OwnLeaf(file, folder.Leaf()), folder)
+                                       : LinkUnnamed(Descriptor(file), folder);
     if (error == 0) return 0;
-    return error == EEXIST ? TakenNameError(path) : ErrorFor(error, path);
+    return error == EEXIST ? (IsDirectory(path) ? kAccessDenied : kFileExists)
+                           : ErrorFor(error, path);
+  }
+
+  int Reserve(FileHandle file, std::int64_t at, std::size_t length) override {
+    // A line within the block that holds the file's last byte needs no room
+    // that the file lacks; only one that reaches past it asks for it.
+    constexpr std::int64_t kBlock = 4096;
+    const auto end = at + static_cast<std::int64_t>(length);
+    if (at % kBlock != 0 && (end - 1) / kBlock == at / kBlock) return 0;
+    int result;
+    do {
+      result = ::fallocate(Descriptor(file), FALLOC_FL_KEEP_SIZE, at, end - at);
+    } while (result != 0 && errno == EINTR);
+    // Devices, pipes and file systems without the call cannot tell.
+    return result == 0 || (errno != ENOSPC && errno != EDQUOT) ? 0 : LastError();
   }
 
   int Write(FileHandle file, std::string_view bytes) override {
@@ -228,63 +283,72 @@ class PosixFileSystem final : public FileSystem {
 
   void Discard(FileHandle file, std::string_view name) override {
     // An unnamed file goes with its descriptor by itself.
-    if ((file & kOwnNamed) != 0 && !HasNul(name)) {
-      ::unlink(OwnName(file, posix::PosixPathFromDosName(name)).c_str());
+    if (IsOwnNamed(file) && !HasNul(name)) {
+      const posix::SafeFolder folder(posix::PosixPathFromDosName(name));
+      if (folder.Error() == 0) ::unlinkat(folder.Fd(), OwnLeaf(file, folder.Leaf()).c_str(), 0);
     }
     ::close(Descriptor(file));
   }
 
-  int Delete(std::string_view name) override {
+  int Delete(std::string_view name, Deadline) override {
     if (HasNul(name)) return kInvalidName;
     const std::string path = posix::PosixPathFromDosName(name);
-    struct stat info;
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        IsWriteProtected(info.st_mode)) {
-      return kAccessDenied;
-    }
-    return ::unlink(path.c_str()) == 0 ? 0 : LastErrorFor(path);
+    const posix::SafeFolder folder(path);
+    if (folder.Error() != 0) return ErrorFor(folder.Error(), path);
+    if (const int refusal = MayTakeAway(folder)) return refusal;
+    return ::unlinkat(folder.Fd(), folder.Leaf().c_str(), 0) == 0 ? 0 : LastErrorFor(path);
   }
 
-  int Rename(std::string_view old_name, std::string_view new_name) override {
+  int Rename(std::string_view old_name, std::string_view new_name, Deadline) override {
     if (HasNul(old_name) || HasNul(new_name)) return kInvalidName;
     const std::string from = posix::PosixPathFromDosName(old_name);
     const std::string to = posix::PosixPathFromDosName(new_name);
-    const int error = posix::RenameNoReplace(from, to);
-    return error == 0 ? 0 : RenameError(error, from, to);
+    const posix::SafeFolder source(from), target(to);
+    if (source.Error() != 0) return ErrorFor(source.Error(), from);
+    if (target.Error() != 0) return ErrorFor(target.Error(), to);
+    if (const int refusal = MayTakeAway(source)) return refusal;
+    const int error = posix::RenameNoReplace(source.Fd(), source.Leaf().c_str(), target.Fd(),
+                                             target.Leaf().c_str());
+    if (error == 0) return 0;
+    // ENOENT is the source's when the source is missing, else the target's.
+    struct stat info;
+    const bool source_there =
+        ::fstatat(source.Fd(), source.Leaf().c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    return ErrorFor(error, source_there ? to : from);
   }
 
   bool SameFileName(std::string_view a, std::string_view b) override {
     return posix::SameFile(posix::PosixPathFromDosName(a), posix::PosixPathFromDosName(b));
   }
 
-  int Lock(std::string_view name, FileHandle* lock) override {
+  int Lock(FileHandle file, std::string_view name, Deadline deadline, FileHandle* lock) override {
     *lock = kNoFile;
     if (HasNul(name)) return kInvalidName;
     int fd = -1;
     const std::string path = posix::PosixPathFromDosName(name);
-    if (const int error = posix::TakeLogLock(path, kLockWait, &fd)) {
-      return error == EADDRINUSE ? kLockViolation : ErrorFor(error, path);
-    }
-    // Under the lock no writer of this log is between creating a file under
-    // a name of its own and renaming it, but for writers that are gone.
-    posix::RemoveOwnNamedFilesOfEndedWriters(path);
+    const int error = posix::TakeFileLock(Descriptor(file), path, deadline, &fd);
+    if (error == ESTALE) return kFileNotFound;
+    if (error != 0) return error == EWOULDBLOCK ? kLockViolation : ErrorFor(error, path);
     *lock = fd;
     return 0;
   }
 
-  void Unlock(FileHandle lock) override { ::close(Descriptor(lock)); }
+  void Unlock(FileHandle lock) override { posix::ReleaseFileLock(Descriptor(lock)); }
 
  private:
   // After a failed write, the bytes of it that reached the file go again, so
-  // the next line starts on a line of its own. Only while they are still the
-  // file's end, so that no other writer's line is cut.
+  // that the next line starts on a line of its own; only in a file that no
+  // other writer writes to (one opened without O_APPEND: a new file before it
+  // is published), as in a log another writer's line may follow them, and a
+  // cut there would take it too. A line to a log takes its room first
+  // (Reserve), so a full disk refuses it whole.
   static void RemovePartialWrite(int fd, std::size_t done) {
-    if (done == 0) return;
+    if (done == 0 || (::fcntl(fd, F_GETFL) & O_APPEND) != 0) return;
     const off_t end = ::lseek(fd, 0, SEEK_CUR);
-    struct stat info;
-    if (end < static_cast<off_t>(done) || ::fstat(fd, &info) != 0 || info.st_size != end) return;
+    if (end < static_cast<off_t>(done)) return;
     while (::ftruncate(fd, end - static_cast<off_t>(done)) != 0 && errno == EINTR) {
     }
+    ::lseek(fd, end - static_cast<off_t>(done), SEEK_SET);
   }
 };
 

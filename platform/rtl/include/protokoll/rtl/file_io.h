@@ -28,14 +28,17 @@ void SetInOutResult(int result);
 // True only when a file of that name exists; a directory counts as no file.
 // Leaves no I/O result.
 bool FileExists(std::string_view name);
-// Deletes a file by name.
-void EraseFile(std::string_view name);
+// Deletes a file by name; a file in use for a moment is waited for until
+// `deadline` (by default, not at all).
+void EraseFile(std::string_view name, Deadline deadline = {});
 // Gives a file a new name; fails when the new name is taken.
-void RenameFile(std::string_view old_name, std::string_view new_name);
+void RenameFile(std::string_view old_name, std::string_view new_name, Deadline deadline = {});
 // Whether two names name the same file, as the file system resolves them.
 bool SameFileName(std::string_view a, std::string_view b);
 
-// The lock a writer holds while it replaces a file (see FileSystem::Lock).
+class TextFile;
+
+// The lock a writer holds while it rotates a file (see FileSystem::Lock).
 // Released on destruction.
 class FileLock {
  public:
@@ -44,9 +47,12 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
   ~FileLock();
 
-  // Takes the lock of the file `name`, waiting kLockWait at most.
-  void Acquire(std::string_view name);
+  // Takes the lock of the open file `file`, waiting until `deadline` at most,
+  // and checks that `name` still leads to it: 2 when it leads elsewhere.
+  void Acquire(const TextFile& file, std::string_view name, Deadline deadline);
   void Release();
+  // The held lock, which stands for the locked file (kNoFile when none).
+  FileHandle Handle() const { return handle_; }
 
  private:
   FileHandle handle_ = kNoFile;
@@ -63,26 +69,30 @@ class TextFile {
   ~TextFile();
 
   // Creates a new file that no other writer sees before Publish; closed
-  // unpublished, it is gone again. Never empties an existing file.
-  void Create(std::string_view name);
+  // unpublished, it is gone again. Never empties an existing file. With a
+  // held lock, the new file takes the locked file's permissions and owners.
+  void Create(std::string_view name, const FileLock* like = nullptr);
   // Gives the created file its name: 80 when a file of that name exists by now.
   void Publish(std::string_view name);
-  // Opens an existing file to write at its end, and measures it. When it
-  // opened but could not be measured, it stays open with the measurement's
-  // error in the last I/O result.
-  void Append(std::string_view name);
+  // Opens an existing file to write at its end, and measures it, waiting for
+  // others until `deadline` at most (by default, not at all). When it opened but could not be
+  // measured, it stays open with the measurement's error in the last I/O result.
+  void Append(std::string_view name, Deadline deadline = {});
   // The size measured by Append; 103 in the last I/O result when the file is
   // not open.
   std::int64_t Size();
   // Writes the bytes of `text` and CR LF.
   void WriteLine(std::string_view text) { WriteLine({text}); }
   // Writes the bytes of the parts, one after the other, and CR LF, as one line.
+  // A line to an appended file takes its room first, so that a full disk
+  // refuses it whole.
   void WriteLine(std::initializer_list<std::string_view> parts);
   // False once the file has no name left: another writer renamed it away and
   // deleted it. True for a file that is not open.
   bool HasName();
   void Close();
   bool IsOpen() const { return handle_ != kNoFile; }
+  FileHandle Handle() const { return handle_; }
 
  private:
   // Releases a file still open without a result: a created one unpublished
@@ -93,8 +103,9 @@ class TextFile {
 
   FileHandle handle_ = kNoFile;
   std::int64_t size_ = -1;
-  std::string created_;  // the name of a created file until it is published
-  std::string line_;     // a line too long for the room on the stack
+  std::int64_t end_ = -1;  // where the next line of an appended file begins, as far as known
+  std::string created_;    // the name of a created file until it is published
+  std::string line_;       // a line too long for the room on the stack
 };
 
 }  // namespace rtl

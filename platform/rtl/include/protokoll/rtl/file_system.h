@@ -10,7 +10,7 @@
 // Several writers, in one process or in several, may use one file at once;
 // docs/writers.md tells what each operation is for in that protocol. A file is
 // created unseen and appears only whole (Create, Publish); a writer that
-// replaces a file holds the file's lock meanwhile (Lock); a writer that
+// rotates a file holds that file's own lock meanwhile (Lock); a writer that
 // appended to a file learns whether it still has a name (HasName).
 //
 // One implementation per operating system is linked in; tests install another
@@ -19,6 +19,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,9 +35,14 @@ inline constexpr FileHandle kNoFile = -1;
 inline constexpr int kFileNotFound = 2;    // ERROR_FILE_NOT_FOUND
 inline constexpr int kLockViolation = 33;  // ERROR_LOCK_VIOLATION
 inline constexpr int kFileExists = 80;     // ERROR_FILE_EXISTS
+inline constexpr int kDiskFull = 112;      // ERROR_DISK_FULL
 
-// The longest that Lock waits for a lock that another program holds.
+// The longest that one entry waits for other writers, in all.
 inline constexpr std::chrono::milliseconds kLockWait{2000};
+
+// The moment past which an operation waits no longer: every wait of an entry
+// runs to one deadline, however often a signal interrupts it.
+using Deadline = std::chrono::steady_clock::time_point;
 
 class FileSystem {
  public:
@@ -46,24 +52,32 @@ class FileSystem {
   virtual bool Exists(std::string_view name) = 0;
   // Opens an existing file to write at its end, others allowed to read it
   // meanwhile, and measures it: `*size` is its size in bytes as opened. Never
-  // creates a file and never waits for one: a write-protected file (for every
-  // caller), and one that is neither a regular file nor a character device,
-  // fail with 5 at once. In a folder that others than its owner may write, a
-  // symbolic link as the name is followed only when it belongs to the caller
-  // or to the folder's owner; any other fails with 5. When the file opened but
-  // could not be measured, it stays open, `*size` is -1, and the result is the
-  // measurement's error.
-  virtual int OpenForAppend(std::string_view name, FileHandle* file, std::int64_t* size) = 0;
+  // creates a file and never waits for one past `deadline`: a write-protected
+  // file (for every caller), and one that is neither a regular file nor a
+  // character device, fail with 5 at once. Where others than its owner may
+  // write a folder of the path, names there are followed and files there used
+  // only as docs/writers.md says; anything else fails with 5. When the file
+  // opened but could not be measured, it stays open, `*size` is -1, and the
+  // result is the measurement's error.
+  virtual int OpenForAppend(std::string_view name, Deadline deadline, FileHandle* file,
+                            std::int64_t* size) = 0;
   // Creates a new, empty file for writing that is to take the name `name`:
   // 80 when that name is taken already, which stays as it is. No other writer
-  // can write to it before it is published.
-  virtual int Create(std::string_view name, FileHandle* file) = 0;
+  // can write to it before it is published. With `like` (an open file or a
+  // lock, else kNoFile), the new file takes that file's permissions, group
+  // and, where the caller may give it, owner.
+  virtual int Create(std::string_view name, FileHandle like, FileHandle* file) = 0;
   // Gives a created file its name; fails with 80 when a file of that name
   // exists by now, which stays as it is.
   virtual int Publish(FileHandle file, std::string_view name) = 0;
+  // Makes room for `length` bytes from `at`, the end of a file opened by
+  // OpenForAppend, so that a line written there does not fail halfway for
+  // want of space: 112 when there is none. 0 where the system cannot tell.
+  virtual int Reserve(FileHandle file, std::int64_t at, std::size_t length) = 0;
   // Writes all bytes (one system call where the system allows). When it fails,
-  // the bytes of this call that reached the file are removed again where
-  // nothing was written after them, so the file holds whole writes only.
+  // the bytes of this call that reached the file are removed again only where
+  // no other writer can have written after them (a created file before it is
+  // published); elsewhere they stay, as another writer's line may follow them.
   virtual int Write(FileHandle file, std::string_view bytes) = 0;
   // False once an open file has no name left: another writer renamed it away
   // and deleted it, so what was written to it reached no file.
@@ -73,18 +87,24 @@ class FileSystem {
   // Releases a created file that was never published (`name` as created); it
   // goes with its handle and leaves nothing behind.
   virtual void Discard(FileHandle file, std::string_view name) = 0;
-  // Deletes a file by name. A write-protected file fails with 5.
-  virtual int Delete(std::string_view name) = 0;
+  // Deletes a file by name. A write-protected file fails with 5. Where the
+  // file is in use by another program for a moment, tries again until
+  // `deadline`.
+  virtual int Delete(std::string_view name, Deadline deadline) = 0;
   // Never replaces an existing file: a taken new name fails with 183. A new
   // name on another file system or volume fails (17), the file left as it is.
-  virtual int Rename(std::string_view old_name, std::string_view new_name) = 0;
+  // Where the file is in use for a moment, tries again until `deadline`.
+  virtual int Rename(std::string_view old_name, std::string_view new_name, Deadline deadline) = 0;
   // Whether two names name the same file, as the system resolves names.
   virtual bool SameFileName(std::string_view a, std::string_view b) = 0;
-  // Takes the lock of the file `name`, which every writer of that file holds
-  // while it replaces the file, whatever it may read or write in the folder,
-  // and which the system releases when its holder ends. Waits kLockWait at
-  // most: 33 when another program held it all that time.
-  virtual int Lock(std::string_view name, FileHandle* lock) = 0;
+  // Takes the lock of the open file `file`, which every writer of it holds
+  // while it rotates it, wherever that writer runs, and which the system
+  // releases when its holder ends; then checks that `name` still leads to
+  // `file`. The lock holds until Unlock, also once `file` is closed. Waits
+  // until `deadline` at most: 33 when another program held the lock all that
+  // time; 2 when `name` leads elsewhere by then (another writer rotated the
+  // file), and nothing is held.
+  virtual int Lock(FileHandle file, std::string_view name, Deadline deadline, FileHandle* lock) = 0;
   // Releases a lock that Lock took.
   virtual void Unlock(FileHandle lock) = 0;
 };

@@ -1,0 +1,48 @@
+#include "held_lock.h"
+
+#include <sys/stat.h>
+
+#include <system_error>
+#include <thread>
+
+namespace protokoll_test {
+
+HeldLock::HeldLock(const std::string& name) {
+  rtl::FileSystem& files = rtl::SystemFileSystem();
+  std::int64_t size = -1;
+  error_ = files.OpenForAppend(name, {}, &file_, &size);
+  if (error_ == 0) error_ = files.Lock(file_, name, {}, &lock_);
+}
+
+HeldLock::~HeldLock() {
+  Release();
+}
+
+void HeldLock::Release() {
+  rtl::FileSystem& files = rtl::SystemFileSystem();
+  if (lock_ != rtl::kNoFile) files.Unlock(lock_);
+  if (file_ != rtl::kNoFile) files.Close(file_);
+  lock_ = file_ = rtl::kNoFile;
+}
+
+bool HoldsOpen(pid_t pid, const std::filesystem::path& file, std::chrono::milliseconds within) {
+  namespace fs = std::filesystem;
+  struct stat wanted;
+  if (::stat(file.c_str(), &wanted) != 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  const fs::path descriptors = "/proc/" + std::to_string(pid) + "/fd";
+  do {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(descriptors, error)) {
+      struct stat held;
+      if (::stat(entry.path().c_str(), &held) == 0 && held.st_dev == wanted.st_dev &&
+          held.st_ino == wanted.st_ino) {
+        return true;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+}  // namespace protokoll_test
