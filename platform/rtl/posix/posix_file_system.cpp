@@ -119,20 +119,23 @@ int RefusalOf(const struct statx& info) {
 }
 
 // Whether an opened log that is not the caller's own, or has more names than
-// one, may be used where it lies (posix_safe_paths.cpp). The caller's own
-// file of one name needs no look at its folder.
-bool MayUseOpened(const std::string& path, int fd, const struct statx& info) {
-  if (!S_ISREG(info.stx_mode) || (info.stx_uid == ::geteuid() && info.stx_nlink == 1)) return true;
+// one, may be used where it lies (posix_safe_paths.cpp): 0, 5, or 2 when its
+// name led elsewhere by the time of the look (another writer rotated it). The
+// caller's own file of one name needs no look at its folder.
+int RefusalWhereItLies(const std::string& path, int fd, const struct statx& info) {
+  if (!S_ISREG(info.stx_mode) || (info.stx_uid == ::geteuid() && info.stx_nlink == 1)) return 0;
   const posix::SafeFolder folder(path);
+  if (folder.Error() != 0) return kAccessDenied;
+  if ((folder.Info().st_mode & S_IWOTH) == 0) return 0;
   struct stat named, held;
-  if (folder.Error() != 0 ||
-      ::fstatat(folder.Fd(), folder.Leaf().c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
-    return false;
+  if (::fstatat(folder.Fd(), folder.Leaf().c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      ::fstat(fd, &held) != 0) {
+    return kFileNotFound;
   }
   // Reached through a link that the rule for links let through.
-  if (S_ISLNK(named.st_mode)) return true;
-  return ::fstat(fd, &held) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino &&
-         folder.MayUse(named);
+  if (S_ISLNK(named.st_mode)) return 0;
+  if (named.st_dev != held.st_dev || named.st_ino != held.st_ino) return kFileNotFound;
+  return folder.MayUse(named) ? 0 : kAccessDenied;
 }
 
 // Whether the file that Delete or Rename would take away may be: a
@@ -173,7 +176,7 @@ class PosixFileSystem final : public FileSystem {
       return LastError();
     }
     int refusal = RefusalOf(info);
-    if (refusal == 0 && !MayUseOpened(path, fd, info)) refusal = kAccessDenied;
+    if (refusal == 0) refusal = RefusalWhereItLies(path, fd, info);
     if (refusal != 0) {
       ::close(fd);
       return refusal;
