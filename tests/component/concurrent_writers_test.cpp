@@ -106,6 +106,23 @@ TEST_F(ConcurrentWriters, AnEntryWhoseLogIsDeletedWhileItIsWrittenGoesToTheNextL
   EXPECT_EQ(ReadBytes(LogPath()), Joined(NewLogLines(kCreated, "nicht verloren")));
 }
 
+// Says of every file that it has no name left, as a file system may that
+// reports a stale link count after a publish by link and unlink.
+class StaleLinkCounts final : public ForwardingFileSystem {
+ public:
+  bool HasName(rtl::FileHandle) override { return false; }
+};
+
+TEST_F(ConcurrentWriters, ANewLogTakesTheEntryOnceWhateverTheLinkCountSays) {
+  StaleLinkCounts files;
+  ScopedFileSystem installed(&files);
+
+  log_.SetText("einmal");
+
+  EXPECT_TRUE(codes_.empty());
+  EXPECT_EQ(ReadBytes(LogPath()), Joined(NewLogLines(kCreated, "einmal")));
+}
+
 // Several writers rotating one log. Count 1024 makes a rotation every few
 // entries, so rotations of different writers meet all the time.
 class SeveralWriters : public LogTest {

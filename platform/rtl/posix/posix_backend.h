@@ -1,23 +1,30 @@
 // POSIX back end of the run-time layer, for Linux.
 //
 // Implements:
-// - [x] the file system table (posix_file_system.cpp): open, statx, write,
-//       ftruncate, close, linkat, unlink and renameat2; DOS names mapped to
-//       POSIX paths (posix_file_names.cpp), errno values to Windows system
-//       error codes (posix_error_codes.cpp), so a failure shows the same code
-//       and message on both systems
+// - [x] the file system table (posix_file_system.cpp): openat2, statx,
+//       fallocate, write, ftruncate, close, linkat, unlinkat and renameat2;
+//       DOS names mapped to POSIX paths (posix_file_names.cpp), errno values
+//       to Windows system error codes (posix_error_codes.cpp), so a failure
+//       shows the same code and message on both systems
 // - [x] several writers on one log (docs/writers.md): new files unnamed
-//       (O_TMPFILE) until published with linkat; one lock per log, an
-//       abstract socket address named after the log's folder and name
-//       (posix_log_lock.cpp); a link-count query after an append
-// - [x] bounded waits: the lock is waited for kLockWait at most; a FIFO, a
-//       socket or a block device as the log is refused at its open
-// - [x] hostile folders: in a folder that others may write, a symbolic link
-//       as the log's name is followed only when it is the caller's or the
-//       folder owner's (posix_hostile_links.cpp)
+//       (O_TMPFILE) until published with linkat, with the entry in them; one
+//       lock per log, an OFD lock on the full log's own descriptor, shared by
+//       writers in every network and PID namespace and, where the file system
+//       forwards locks, on other machines (posix_file_locks.cpp); a
+//       link-count query after an append
+// - [x] bounded waits: every wait runs to the entry's deadline, whatever
+//       signals arrive; a FIFO, a socket or a block device as the log is
+//       refused at its open
+// - [x] hostile folders: from the first folder that others may write, a
+//       symbolic link is followed only when it is the caller's or that
+//       folder owner's; where every user may write, only the caller's or the
+//       folder owner's files of one link are used (posix_safe_paths.cpp)
 // - [x] write protection: a file with no write permission bit at all is
 //       refused with 5 to every caller, root included, as a read-only file is
 //       on Windows
+// - [x] a full disk refuses a line whole: a line to a log takes its room
+//       first (fallocate), so no line of another writer is ever cut to take
+//       a failed one back
 // - [x] names compared as the system resolves them (posix_file_identity.cpp)
 // - [x] the locale formats of the environment's LC_TIME, read with newlocale
 //       and nl_langinfo_l without touching the process's global locale
@@ -28,13 +35,13 @@
 //
 // Lacks:
 // - [ ] Windows sharing modes: others may write while we do; the lock orders
-//       only the writers that take it
+//       only the writers that take it, and whoever may read a log can delay
+//       its rotations up to the bound
 // - [ ] unnamed files on every file system: where there are none, a new file
 //       is written under a name of its own beside the log
-//       ("PROTOKOL.TXT.4711-1") and renamed into place; one that a killed
-//       writer left goes at the next rotation
-// - [ ] a lock across network namespaces or machines: writers in different
-//       containers, or on two machines sharing the folder, take different locks
+//       ("PROTOKOL.TXT.~TProtokoll-1a2b3c4d") and renamed into place; one
+//       that a killed writer left goes when the next log there is started
+//       (posix_in_progress_files.cpp)
 // - [ ] a notice of changed regional settings (POSIX has none);
 //       ReloadFormatSettings reads them again on request
 #pragma once
