@@ -98,7 +98,9 @@ bool MayUseFile(const struct stat& folder, uid_t owner, nlink_t links);
 // it: every operation on a log or a backup goes through one.
 class SafeFolder {
  public:
-  explicit SafeFolder(const std::string& path);
+  // With `walk_always`, every folder of the path is looked at, so that the
+  // rule for a link as the leaf knows the first folder that others may write.
+  explicit SafeFolder(const std::string& path, bool walk_always = false);
   SafeFolder(const SafeFolder&) = delete;
   SafeFolder& operator=(const SafeFolder&) = delete;
   ~SafeFolder();
@@ -110,12 +112,17 @@ class SafeFolder {
   // Whether the file `file` of this folder may be used (a link: by the rule
   // for links, which the open applies).
   bool MayUse(const struct stat& file) const;
+  // Whether a link that `link_owner` made in this folder may be followed.
+  bool MayFollow(uid_t link_owner) const;
 
  private:
   std::string leaf_;
   int fd_ = -1;
   int error_ = 0;
   struct stat info_ {};
+  bool walked_ = false;
+  bool guarded_ = false;   // the walk passed a folder that others may write
+  uid_t guard_owner_ = 0;  // the first such folder's owner
 };
 
 // open(path, flags) by the rules of posix_safe_paths.cpp; ELOOP for a link

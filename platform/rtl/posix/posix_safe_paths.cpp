@@ -116,10 +116,16 @@ class Walk {
       std::vector<std::string> more = PartsOf(target);
       rest.insert(rest.end(), more.rbegin(), more.rend());
     }
+    // The folder reached is where the leaf's link, if any, lies.
+    struct stat last;
+    if (::fstat(fd_, &last) != 0) return errno;
+    if (OthersMayWrite(last) && !guarded_) Guard(last.st_uid);
     return 0;
   }
 
   int Folder() const { return fd_; }
+  bool Guarded() const { return guarded_; }
+  uid_t GuardOwner() const { return guard_owner_; }
   // Whether a link that `owner` made may be followed from the current folder.
   bool MayFollow(uid_t owner) const {
     return !guarded_ || owner == ::geteuid() || owner == guard_owner_;
@@ -159,20 +165,32 @@ bool MayUseFile(const struct stat& folder, uid_t owner, nlink_t links) {
   return (owner == ::geteuid() || owner == folder.st_uid) && links <= 1;
 }
 
-SafeFolder::SafeFolder(const std::string& path) : leaf_(LeafOf(path)) {
+SafeFolder::SafeFolder(const std::string& path, bool walk_always) : leaf_(LeafOf(path)) {
   const std::string folder = ParentOf(path);
-  fd_ = OpenAt2(AT_FDCWD, folder.c_str(), O_PATH | O_DIRECTORY, RESOLVE_NO_SYMLINKS);
-  if (fd_ < 0 && (errno == ELOOP || errno == ENOSYS)) {
+  fd_ = walk_always ? -1
+                    : OpenAt2(AT_FDCWD, folder.c_str(), O_PATH | O_DIRECTORY, RESOLVE_NO_SYMLINKS);
+  if (fd_ < 0 && (walk_always || errno == ELOOP || errno == ENOSYS)) {
     Walk walk;
     error_ = walk.OpenFolder(folder);
     if (error_ == 0) {
       fd_ = ::fcntl(walk.Folder(), F_DUPFD_CLOEXEC, 0);
       if (fd_ < 0) error_ = errno;
+      walked_ = true;
+      guarded_ = walk.Guarded();
+      guard_owner_ = walk.GuardOwner();
     }
   } else if (fd_ < 0) {
     error_ = errno;
   }
   if (error_ == 0 && ::fstat(fd_, &info_) != 0) error_ = errno;
+}
+
+bool SafeFolder::MayFollow(uid_t link_owner) const {
+  // Without a walk, no folder on the way had a link; the leaf's own folder
+  // decides.
+  const bool guarded = walked_ ? guarded_ : OthersMayWrite(info_);
+  const uid_t guard_owner = walked_ ? guard_owner_ : info_.st_uid;
+  return !guarded || link_owner == ::geteuid() || link_owner == guard_owner;
 }
 
 SafeFolder::~SafeFolder() {
@@ -187,10 +205,11 @@ int OpenSafely(const std::string& path, int flags, int* fd) {
   *fd = OpenAt2(AT_FDCWD, path.c_str(), flags, RESOLVE_NO_SYMLINKS);
   if (*fd >= 0) return 0;
   if (errno != ELOOP && errno != ENOSYS) return errno;
-  // A link on the way: the folder by the rule, then the leaf by the rule.
+  // A link on the way: the folder by the rule, then the leaf by the rule,
+  // each folder of the path looked at.
   std::string current = path;
   for (int links = 0; links < kMostLinks; ++links) {
-    const SafeFolder folder(current);
+    const SafeFolder folder(current, /*walk_always=*/true);
     if (folder.Error() != 0) return folder.Error();
     *fd = OpenAt(folder.Fd(), folder.Leaf().c_str(), flags | O_NOFOLLOW);
     if (*fd >= 0) return 0;
@@ -200,9 +219,8 @@ int OpenSafely(const std::string& path, int flags, int* fd) {
     const int link_fd = OpenAt(folder.Fd(), folder.Leaf().c_str(), O_PATH | O_NOFOLLOW);
     if (link_fd < 0) return errno;
     struct stat link;
-    const bool follow = ::fstat(link_fd, &link) == 0 && S_ISLNK(link.st_mode) &&
-                        (!OthersMayWrite(folder.Info()) || link.st_uid == ::geteuid() ||
-                         link.st_uid == folder.Info().st_uid);
+    const bool follow =
+        ::fstat(link_fd, &link) == 0 && S_ISLNK(link.st_mode) && folder.MayFollow(link.st_uid);
     char target[4096];
     const ssize_t length = follow ? ::readlinkat(link_fd, "", target, sizeof target) : -1;
     ::close(link_fd);
