@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fault_file_system.h"
+#include "forwarding_file_system.h"
 #include "log_test.h"
 #include "protokoll/protokoll.h"
 #include "protokoll/rtl/exceptions.h"
@@ -386,6 +387,45 @@ INSTANTIATE_TEST_SUITE_P(
                            LogAfter::kFormerAndEntry, 0),
                    false, 2, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another writer publishes a log that is full already just before this one
+// publishes its own: the entry is appended to it, however full, and nothing
+// is rotated: the second decision takes the log found.
+class FullLogPublishedMeanwhile final : public ForwardingFileSystem {
+ public:
+  FullLogPublishedMeanwhile(std::filesystem::path log, std::string full)
+      : log_(std::move(log)), full_(std::move(full)) {}
+
+  int Publish(rtl::FileHandle file, std::string_view name) override {
+    if (!published_) WriteBytes(log_, full_);
+    published_ = true;
+    return inner_.Publish(file, name);
+  }
+
+ private:
+  std::filesystem::path log_;
+  std::string full_;
+  bool published_ = false;
+};
+
+TEST_F(FaultInjection, ANewLogThatFindsItsNameTakenByAFullLogAppendsToItAndRotatesNothing) {
+  for (const Way way : {Way::kCreate, Way::kRotate}) {
+    SCOPED_TRACE(WayName(way));
+    Arrange(way);
+    const std::string full = AnotherProgramsLines(1100);
+    FullLogPublishedMeanwhile another(LogPath(), full);
+    FaultFileSystem watched(another);
+    ScopedFileSystem installed(&watched);
+
+    log_.SetText(kText);
+
+    EXPECT_EQ(TakeCodes(), Codes{});
+    EXPECT_EQ(ReadBytes(LogPath()), full + EntryLine(kText) + "\r\n");
+    ExpectBackup(way == Way::kCreate ? BackupAfter::kNone : BackupAfter::kFormerLog);
+    EXPECT_EQ(watched.CountOf(FileOp::kOpenForAppend), 2u) << "two decisions";
+    EXPECT_EQ(watched.CountOf(FileOp::kRename), way == Way::kRotate ? 1u : 0u);
+  }
+}
 
 // --- Failures that last -----------------------------------------------------
 
