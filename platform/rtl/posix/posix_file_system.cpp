@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -118,12 +119,20 @@ int RefusalOf(const struct statx& info) {
   return 0;
 }
 
-// Whether an opened log that is not the caller's own, or has more names than
+// The user the process wrote its first entry as. Asked once: the question is
+// a system call, and each entry would ask it. A process that later changes
+// its identity goes on trusting the files of its former one, which it made.
+uid_t FirstWriter() {
+  static const uid_t writer = ::geteuid();
+  return writer;
+}
+
+// Whether an opened log that is not the writer's own, or has more names than
 // one, may be used where it lies (posix_safe_paths.cpp): 0, 5, or 2 when its
 // name led elsewhere by the time of the look (another writer rotated it). The
-// caller's own file of one name needs no look at its folder.
+// writer's own file of one name needs no look at its folder.
 int RefusalWhereItLies(const std::string& path, int fd, const struct statx& info) {
-  if (!S_ISREG(info.stx_mode) || (info.stx_uid == ::geteuid() && info.stx_nlink == 1)) return 0;
+  if (!S_ISREG(info.stx_mode) || (info.stx_uid == FirstWriter() && info.stx_nlink == 1)) return 0;
   const posix::SafeFolder folder(path);
   if (folder.Error() != 0) return kAccessDenied;
   if ((folder.Info().st_mode & S_IWOTH) == 0) return 0;
@@ -240,16 +249,27 @@ class PosixFileSystem final : public FileSystem {
 
   int Reserve(FileHandle file, std::int64_t at, std::size_t length) override {
     // A line within the block that holds the file's last byte needs no room
-    // that the file lacks; only one that reaches past it asks for it.
+    // that the file lacks; a line past it asks whether the file has room
+    // there, and takes a run of it ahead where it has not, so that a log
+    // asks for room once in many lines.
     constexpr std::int64_t kBlock = 4096;
+    constexpr std::int64_t kAhead = 64 * 1024;
+    const int fd = Descriptor(file);
     const auto end = at + static_cast<std::int64_t>(length);
     if (at % kBlock != 0 && (end - 1) / kBlock == at / kBlock) return 0;
-    int result;
-    do {
-      result = ::fallocate(Descriptor(file), FALLOC_FL_KEEP_SIZE, at, end - at);
-    } while (result != 0 && errno == EINTR);
-    // Devices, pipes and file systems without the call cannot tell.
-    return result == 0 || (errno != ENOSPC && errno != EDQUOT) ? 0 : LastError();
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    if (static_cast<std::int64_t>(info.st_blocks) * 512 >= end) return 0;
+    for (const std::int64_t wanted : {std::max(kAhead, end - at), end - at}) {
+      int result;
+      do {
+        result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, at, wanted);
+      } while (result != 0 && errno == EINTR);
+      if (result == 0) return 0;
+      // File systems without the call cannot tell.
+      if (errno != ENOSPC && errno != EDQUOT) return 0;
+    }
+    return LastError();
   }
 
   int Write(FileHandle file, std::string_view bytes) override {
