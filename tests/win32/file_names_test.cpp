@@ -4,6 +4,8 @@
 // volume. A device as the log takes entries, a pipe is refused at once.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "log_test.h"
 #include "protokoll/rtl/file_io.h"
 #include "protokoll/rtl/file_system.h"
@@ -87,7 +89,8 @@ TEST(Rename, NeverMovesAFileToAnotherVolume) {
   WriteBytes(name, "bleibt\r\n");
   const std::string moved = other_volume + "\\PROTOKOL-" + std::to_string(::GetCurrentProcessId());
 
-  EXPECT_EQ(rtl::SystemFileSystem().Rename(name, moved), ERROR_NOT_SAME_DEVICE);
+  EXPECT_EQ(rtl::SystemFileSystem().Rename(name, moved, std::chrono::steady_clock::now()),
+            ERROR_NOT_SAME_DEVICE);
   EXPECT_EQ(ReadBytes(name), "bleibt\r\n");
   EXPECT_FALSE(IsFile(moved));
   ::DeleteFileA(moved.c_str());

@@ -1,12 +1,17 @@
 // Holds the lock of a log as a writer of it does while it rotates the log, for
 // the tests of several writers:
 //   hold_lock NAME READY RELEASE
-// Takes the lock of the log NAME through the system's file services, signals
-// the named event READY, and keeps the lock until the named event RELEASE is
-// signalled (at most a minute). Exits with 0, or with the system's error code
-// when the lock cannot be had.
+// Opens the log NAME to append to it and takes its lock through the system's
+// file services, each waiting 2 s at most, then closes the log as a writer
+// does before it renames it, keeping the lock; signals the named event READY,
+// and keeps the lock until the named event RELEASE is signalled (at most a
+// minute). Exits with 0, or with the system's error code when the log or its
+// lock cannot be had.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+
+#include <chrono>
+#include <cstdint>
 
 #include "protokoll/rtl/file_system.h"
 
@@ -16,10 +21,20 @@ int main(int argc, char** argv) {
   const HANDLE release = ::OpenEventA(SYNCHRONIZE, FALSE, argv[3]);
   if (ready == nullptr || release == nullptr) return static_cast<int>(::GetLastError());
 
+  rtl::FileSystem& files = rtl::SystemFileSystem();
+  const rtl::Deadline deadline = std::chrono::steady_clock::now() + rtl::kLockWait;
+  rtl::FileHandle log = rtl::kNoFile;
+  std::int64_t size = -1;
+  if (const int error = files.OpenForAppend(argv[1], deadline, &log, &size)) {
+    if (log != rtl::kNoFile) files.Close(log);
+    return error;
+  }
   rtl::FileHandle lock = rtl::kNoFile;
-  if (const int error = rtl::SystemFileSystem().Lock(argv[1], &lock)) return error;
+  const int locked = files.Lock(log, argv[1], deadline, &lock);
+  files.Close(log);
+  if (locked != 0) return locked;
   ::SetEvent(ready);
   ::WaitForSingleObject(release, 60000);
-  rtl::SystemFileSystem().Unlock(lock);
+  files.Unlock(lock);
   return 0;
 }

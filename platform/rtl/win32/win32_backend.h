@@ -6,10 +6,14 @@
 //       MoveFileExA and LockFileEx. Names go to the system unchanged
 //       (C:\PROTOKOL.TXT is the root of drive C:); results are the
 //       GetLastError codes, unchanged
-// - [x] sharing: every open lets others read the file and nothing else, so
-//       while the log is open no other program can write, rename or delete it
-//       (which is why HasName needs no system call), and a program that holds
-//       it open for writing makes our open fail with 32 (sharing violation)
+// - [x] sharing: every open of a log lets others read it and nothing else, so
+//       while a writer has the log open no other program can write, rename or
+//       delete it (which is why HasName needs no system call)
+// - [x] writers that meet at the log wait their turn: an open, delete or
+//       rename that finds the file in use (32, or 33 for a locked log) is
+//       tried again, 1 ms after the first try, then twice as long each time
+//       up to 16 ms, until the entry's deadline; only then does the error
+//       stand. So does a new log that its writer is still to publish
 // - [x] one open measures the log: the move to its end gives its size
 // - [x] new files (docs/writers.md): created under the log's name with
 //       CREATE_NEW and the delete disposition set at once, which no other
@@ -17,13 +21,12 @@
 //       writer did not live to publish goes with its handle: a kill never
 //       leaves a headerless log
 // - [x] one lock per log, for every spelling of its name (an 8.3 name, a
-//       \\?\ prefix, a second drive letter, a UNC path), between sessions and
-//       between machines on a share: LockFileEx on the first byte of the log's
-//       lock file, which the system releases when the holder ends, and which
-//       its holder deletes on the way out
-// - [x] bounded waits: the lock is polled for kLockWait at most, then 33; a
-//       pipe as the log is refused at its open (5); a device such as NUL
-//       measures 0 and takes entries
+//       \\?\ or \\.\ prefix, a second drive letter, a UNC path), between
+//       sessions and between machines on a share, that leaves nothing in the
+//       folder and needs no right in it: a byte of the log itself (below)
+// - [x] bounded waits: every wait of an entry ends at its deadline; a pipe as
+//       the log is refused at its open (5); a device such as NUL measures 0
+//       and takes entries
 // - [x] no move across volumes: MoveFileExA without MOVEFILE_COPY_ALLOWED
 //       fails with 17, the file left alone
 // - [x] no state of its own: handles carry everything, nothing is kept per
@@ -37,29 +40,25 @@
 //       registered at run time (win32_system.cpp)
 //
 // Lacks:
-// - [ ] a lock that never shows in the folder: while a writer holds it, its
-//       lock file (LockFileName) is there, hidden and empty; one whose holder
-//       was killed stays until the next writer takes the lock
-// - [ ] writers that wait for each other at the log itself: one that finds
-//       the log open in another is told a code, as its sharing has it
+// - [ ] turns in order of arrival: waiters poll, so which of several gets the
+//       log next is chance, each within its own deadline
 // - [ ] a window that answers while its writer waits for the lock: the wait
 //       (kLockWait at most) is on the thread that assigned the entry
 // - [ ] names longer than MAX_PATH without the \\?\ prefix: the system's own
 //       limit for the ANSI calls
 //
-// The lock file. Its byte is locked, not a name: so it is one lock for every
-// spelling that reaches the file, where a mutex or any other object named
-// after the text of the log's name would give one lock per spelling, one per
-// session ("Local\") and none between machines. It lies in the log's folder,
-// which every writer of the log reaches under its own spelling, and is named
-// after the log's long name, which the folder lists once, however it is
-// spelled. "~" first and ".lock" last, so that neither "PROTOKOL.*" nor
-// "*.TXT", which would sweep up the log and its backup, takes it along, and
-// so that it reads as the lock file beside a document that Windows users
-// know. It holds no data. Its holder deletes it before it unlocks it; a
-// writer that then gets the lock of the deleted file finds that the name no
-// longer leads to it (StillNamed) and tries again on the file that takes its
-// place, so that two writers never hold the locks of two files of one name.
+// The lock. LockFileEx on one byte of the log far beyond its end, through a
+// second handle that Lock opens by the log's name; it shares reading, writing
+// and deleting, so that its holder can rename the log it closed, and it is
+// checked to lead to the open log (volume serial number and file index)
+// before and after the byte is locked, so that a writer never locks a log that
+// another one rotated meanwhile. A lock on a file, not on a name, is one lock
+// for every spelling of the name; the system drops it with its holder's
+// handles, killed or not; no other file is ever opened, locked or deleted for
+// it. The holder closes the full log before it renames it, and a writer that
+// opens the log meanwhile would keep it from that rename: so every open of a
+// log tries the byte too, and one that finds it locked lets go of the log
+// again and waits as for a log in use.
 #pragma once
 
 #include <string_view>

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "protokoll/rtl/file_system.h"
@@ -82,102 +83,136 @@ std::string FullName(std::string_view name) {
       given);
 }
 
-// The lock file of the log `name`: the log's folder, as `name` spells it, then
-// "~", the log's long name where the log exists (GetLongPathNameA), ".lock".
-// The short name LOGFIL~1.TXT and "Log file.txt" are one log and take one lock.
-//   "C:\PROTOKOL.TXT" => "C:\~PROTOKOL.TXT.lock"
-//   "C:\LOGS~1\LOGFIL~1.TXT" (short for C:\Logs\Log file.txt)
-//     => "C:\LOGS~1\~Log file.txt.lock"
-//   "\\?\C:\Logs\PROTOKOL.TXT" => "\\?\C:\Logs\~PROTOKOL.TXT.lock"
-std::string LockFileName(std::string_view name) {
-  const std::string full = FullName(name);
-  const std::string long_name = NameFrom(
-      [&](char* buffer, DWORD size) { return ::GetLongPathNameA(full.c_str(), buffer, size); },
-      full);
-  const std::size_t folder_end = full.find_last_of("\\/") + 1;  // 0 without a folder
-  const std::size_t leaf_start = long_name.find_last_of("\\/") + 1;
-  return full.substr(0, folder_end) + "~" + long_name.substr(leaf_start) + ".lock";
-}
-
-// Between two tries for a lock a waiter sleeps this long at first, then twice
-// as long each time up to the longest pause.
+// Between two tries a waiter sleeps this long at first, then twice as long
+// each time up to the longest pause.
 constexpr DWORD kFirstPauseMs = 1;
 constexpr DWORD kLongestPauseMs = 16;
 
-// Waits between two tries for a lock; false once `deadline` has passed.
-bool PauseUntil(ULONGLONG deadline, DWORD* pause) {
-  const ULONGLONG now = ::GetTickCount64();
-  if (now >= deadline) return false;
-  ::Sleep(static_cast<DWORD>(std::min<ULONGLONG>(*pause, deadline - now)));
+// Waits before the next try; false once `deadline` has passed. The pause ends
+// at the deadline, so that every wait of an entry ends with it.
+bool PauseUntil(Deadline deadline, DWORD* pause) {
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return false;
+  ::Sleep(static_cast<DWORD>(std::min<std::chrono::milliseconds::rep>(*pause, left.count())));
   *pause = std::min(*pause * 2, kLongestPauseMs);
   return true;
 }
 
-// Opens the lock file, making it where there is none. Everyone may open it at
-// once, and delete it: only the lock on its byte excludes. DELETE access, so
-// that its holder can delete it on the way out, where the caller may; 0, or
-// kLockFileGoing for one that its last holder deleted and that is not gone
-// yet, or the system's error.
-constexpr int kLockFileGoing = -1;
-int OpenLockFile(const std::string& path, HANDLE* lock_file) {
-  for (const DWORD access : {GENERIC_READ | DELETE, DWORD{GENERIC_READ}}) {
-    *lock_file =
-        ::CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (*lock_file != INVALID_HANDLE_VALUE) return 0;
-    if (::GetLastError() != ERROR_ACCESS_DENIED) return LastError();
-  }
-  // Windows refuses every open of a file whose deletion is pending.
-  return IsListed(path) ? kLockFileGoing : ERROR_ACCESS_DENIED;
+// Another program has the file open in a way that excludes this one (32), or
+// holds the log's lock (33): writers that meet at a log, not a fault.
+bool IsContention(int error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
-// Whether `path` still names the open file `lock_file`: not when its holder
-// deleted it meanwhile, and another file may be taking its place.
-bool StillNamed(const std::string& path, HANDLE lock_file) {
-  const HANDLE named = ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+// Tries `attempt` (0 or a system error code) again while it meets contention,
+// until `deadline`; its last result.
+template <typename Attempt>
+int UntilFree(Deadline deadline, Attempt attempt) {
+  DWORD pause = kFirstPauseMs;
+  for (;;) {
+    const int error = attempt();
+    if (!IsContention(error) || !PauseUntil(deadline, &pause)) return error;
+  }
+}
+
+// Whether the name is one that another writer's new log holds before it is
+// published (Create): Windows refuses every open of it, even a look at its
+// attributes (5), but the folder lists it. A write-protected file shows its
+// attributes, and a directory too.
+bool IsUnpublished(const std::string& path) {
+  return ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+         ::GetLastError() == ERROR_ACCESS_DENIED && IsListed(path);
+}
+
+// What makes a file that one: its volume and its index there. Every spelling
+// of its name (an 8.3 name, \\?\, \\.\, a UNC path, another drive letter)
+// leads to the same two.
+struct FileIdentity {
+  DWORD volume = 0;
+  DWORD index_high = 0;
+  DWORD index_low = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+bool IdentityOf(HANDLE file, FileIdentity* identity) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!::GetFileInformationByHandle(file, &information)) return false;
+  *identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh,
+               information.nFileIndexLow};
+  return true;
+}
+
+// Whether `name` leads to the file `identity` now. The open asks for the
+// attributes only, which no other program's sharing refuses.
+bool Leads(const std::string& name, const FileIdentity& identity) {
+  const HANDLE named = ::CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (named == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION held, found;
-  const bool same = ::GetFileInformationByHandle(lock_file, &held) &&
-                    ::GetFileInformationByHandle(named, &found) &&
-                    held.dwVolumeSerialNumber == found.dwVolumeSerialNumber &&
-                    held.nFileIndexHigh == found.nFileIndexHigh &&
-                    held.nFileIndexLow == found.nFileIndexLow;
+  FileIdentity found;
+  const bool same = IdentityOf(named, &found) && found == identity;
   ::CloseHandle(named);
   return same;
 }
 
-// Takes the lock on the first byte of the lock file `path`, trying until
-// `wait` has passed: 33 when other writers held it all that time.
-int TakeLock(const std::string& path, std::chrono::milliseconds wait, HANDLE* lock) {
-  const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(wait.count());
-  DWORD pause = kFirstPauseMs;
-  for (;;) {
-    HANDLE lock_file = INVALID_HANDLE_VALUE;
-    if (const int error = OpenLockFile(path, &lock_file)) {
-      if (error != kLockFileGoing) return error;
-      if (!PauseUntil(deadline, &pause)) return kLockViolation;
-      continue;
-    }
-    OVERLAPPED first_byte{};
-    if (::LockFileEx(lock_file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                     &first_byte)) {
-      if (StillNamed(path, lock_file)) {
-        *lock = lock_file;
-        return 0;
-      }
-      // Its holder deleted it on the way out: the lock is on the file that
-      // takes its place.
-      ::UnlockFileEx(lock_file, 0, 1, 0, &first_byte);
-    } else if (::GetLastError() != ERROR_LOCK_VIOLATION) {
-      const int error = LastError();
-      ::CloseHandle(lock_file);
-      return error;
-    }
-    ::CloseHandle(lock_file);
-    if (!PauseUntil(deadline, &pause)) return kLockViolation;
+// The log's lock is one byte of the log itself, locked with LockFileEx: so it
+// is one lock for every spelling of the log's name, and the system drops it
+// with its holder's handles. The byte lies far beyond the end of any log: a
+// lock beyond the end of a file is no error, and Windows' byte locks refuse
+// reads and writes of the bytes they cover to every other handle, so no
+// reader and no writer of the log ever meets it.
+constexpr ULONGLONG kLockByte = 0x7FFFFFFF'FFFFFFF0;
+
+OVERLAPPED LockByte() {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(kLockByte);
+  at.OffsetHigh = static_cast<DWORD>(kLockByte >> 32);
+  return at;
+}
+
+// One try for the lock through `handle`, without waiting: 0, 33 while another
+// holds it, or the system's error.
+int TryLock(HANDLE handle, DWORD flags) {
+  OVERLAPPED at = LockByte();
+  return ::LockFileEx(handle, flags | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) ? 0 : LastError();
+}
+
+void UnlockByte(HANDLE handle) {
+  OVERLAPPED at = LockByte();
+  ::UnlockFileEx(handle, 0, 1, 0, &at);
+}
+
+// Whether another writer holds the lock of the log open as `log`: a shared
+// lock on its byte fails then. It is taken and given back at once. Only a
+// writer that has closed the log holds the lock while no one has the log open
+// (it is renaming the log), so a writer that opens the log meanwhile lets go
+// of it again, rather than keep it from that rename.
+bool IsLocked(HANDLE log) {
+  const int error = TryLock(log, 0);
+  if (error == 0) UnlockByte(log);
+  return error == ERROR_LOCK_VIOLATION;
+}
+
+// One try at opening the log to append to it, measured elsewhere: 32 while
+// another program has it open or another writer is still to publish it, 33
+// while another writer holds its lock, else the system's result.
+int OpenLog(const std::string& path, HANDLE* log) {
+  // A directory fails here with 5, as it always has: the existence test that
+  // follows counts it as no file.
+  *log = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (*log == INVALID_HANDLE_VALUE) {
+    const int error = LastError();
+    // Wine answers such a log with 32 itself.
+    return error == ERROR_ACCESS_DENIED && IsUnpublished(path) ? ERROR_SHARING_VIOLATION : error;
   }
+  if (::GetFileType(*log) == FILE_TYPE_DISK && IsLocked(*log)) {
+    ::CloseHandle(*log);
+    *log = INVALID_HANDLE_VALUE;
+    return ERROR_LOCK_VIOLATION;
+  }
+  return 0;
 }
 
 class Win32FileSystem final : public FileSystem {
@@ -188,16 +223,15 @@ class Win32FileSystem final : public FileSystem {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   }
 
-  int OpenForAppend(std::string_view name, FileHandle* file, std::int64_t* size) override {
+  int OpenForAppend(std::string_view name, Deadline deadline, FileHandle* file,
+                    std::int64_t* size) override {
     *file = kNoFile;
     *size = -1;
     if (HasNul(name)) return ERROR_INVALID_NAME;
-    // A directory fails here with 5, as it always has: the existence test
-    // that follows counts it as no file.
-    const HANDLE handle =
-        ::CreateFileA(std::string(name).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return LastError();
+    const std::string path(name);
+    // Only one writer has the log open at a time: the others wait their turn.
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    if (const int error = UntilFree(deadline, [&] { return OpenLog(path, &handle); })) return error;
     switch (::GetFileType(handle)) {
       case FILE_TYPE_DISK:
         break;
@@ -219,7 +253,9 @@ class Win32FileSystem final : public FileSystem {
     return 0;
   }
 
-  int Create(std::string_view name, FileHandle* file) override {
+  // `like` is not needed here: a new file takes the rights that its folder
+  // passes on, as the former log did.
+  int Create(std::string_view name, FileHandle /*like*/, FileHandle* file) override {
     *file = kNoFile;
     if (HasNul(name)) return ERROR_INVALID_NAME;
     const std::string path(name);
@@ -258,6 +294,12 @@ class Win32FileSystem final : public FileSystem {
     return SetDeleteDisposition(AsHandle(file), false) ? 0 : LastError();
   }
 
+  int Reserve(FileHandle, std::int64_t, std::size_t) override {
+    // NTFS makes room for a write before it writes, so a write that finds no
+    // room fails whole: there is nothing to take in advance.
+    return 0;
+  }
+
   int Write(FileHandle file, std::string_view bytes) override {
     // A short write (a nearly full disk) is continued; when the next one
     // fails, what reached the file goes again, so the file holds whole lines.
@@ -294,18 +336,29 @@ class Win32FileSystem final : public FileSystem {
     ::CloseHandle(AsHandle(file));
   }
 
-  int Delete(std::string_view name) override {
+  int Delete(std::string_view name, Deadline deadline) override {
     if (HasNul(name)) return ERROR_INVALID_NAME;
-    return ::DeleteFileA(std::string(name).c_str()) ? 0 : LastError();
+    const std::string path(name);
+    if (const int error =
+            UntilFree(deadline, [&] { return ::DeleteFileA(path.c_str()) ? 0 : LastError(); })) {
+      return error;
+    }
+    // A file that another program holds open, letting others delete it (a
+    // writer's lock on a former log does), keeps its name until that program
+    // lets go of it; a new file could not take the name before.
+    DWORD pause = kFirstPauseMs;
+    while (IsListed(path) && PauseUntil(deadline, &pause)) {
+    }
+    return 0;
   }
 
-  int Rename(std::string_view old_name, std::string_view new_name) override {
+  int Rename(std::string_view old_name, std::string_view new_name, Deadline deadline) override {
     if (HasNul(old_name) || HasNul(new_name)) return ERROR_INVALID_NAME;
+    const std::string from(old_name), to(new_name);
     // Without MOVEFILE_REPLACE_EXISTING a taken name fails with 183; without
     // MOVEFILE_COPY_ALLOWED another volume fails with 17, the file left alone.
-    return ::MoveFileExA(std::string(old_name).c_str(), std::string(new_name).c_str(), 0)
-               ? 0
-               : LastError();
+    return UntilFree(deadline,
+                     [&] { return ::MoveFileExA(from.c_str(), to.c_str(), 0) ? 0 : LastError(); });
   }
 
   bool SameFileName(std::string_view a, std::string_view b) override {
@@ -318,28 +371,58 @@ class Win32FileSystem final : public FileSystem {
                             static_cast<int>(full_b.size())) == CSTR_EQUAL;
   }
 
-  int Lock(std::string_view name, FileHandle* lock) override {
+  int Lock(FileHandle file, std::string_view name, Deadline deadline, FileHandle* lock) override {
     *lock = kNoFile;
     if (HasNul(name)) return ERROR_INVALID_NAME;
-    HANDLE lock_file = INVALID_HANDLE_VALUE;
-    if (const int error = TakeLock(LockFileName(name), kLockWait, &lock_file)) return error;
-    *lock = reinterpret_cast<FileHandle>(lock_file);
+    FileIdentity locked;
+    if (!IdentityOf(AsHandle(file), &locked)) return LastError();
+    // The lock is held through a handle of its own, so that it outlives
+    // `file`. It shares everything, so that the holder can still rename the
+    // log, and others append to it; it is opened by name, the one way to
+    // another handle that Wine has too, and must lead to `file`.
+    const std::string path(name);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    if (const int error = UntilFree(deadline, [&] {
+          handle = ::CreateFileA(path.c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+          return handle == INVALID_HANDLE_VALUE ? LastError() : 0;
+        })) {
+      // Not found, or a new log that is not published yet: the name leads
+      // elsewhere.
+      return Leads(path, locked) ? error : kFileNotFound;
+    }
+    FileIdentity found;
+    if (!IdentityOf(handle, &found) || found != locked) {
+      ::CloseHandle(handle);
+      return kFileNotFound;
+    }
+    if (const int error =
+            UntilFree(deadline, [&] { return TryLock(handle, LOCKFILE_EXCLUSIVE_LOCK); })) {
+      ::CloseHandle(handle);
+      return error;
+    }
+    // The writer that held it meanwhile may have rotated the log: then the
+    // name leads to its successor, whose lock this is not.
+    if (!Leads(path, locked)) {
+      UnlockByte(handle);
+      ::CloseHandle(handle);
+      return kFileNotFound;
+    }
+    *lock = reinterpret_cast<FileHandle>(handle);
     return 0;
   }
 
   void Unlock(FileHandle lock) override {
-    // Deleted before it is unlocked, so that whoever locks it next finds it
-    // unnamed and goes on to the next one; the lock file is there only while
-    // a writer holds it. Unlocked at once rather than whenever the system
-    // gets to it on close.
-    const HANDLE lock_file = AsHandle(lock);
-    SetDeleteDisposition(lock_file, true);
-    OVERLAPPED first_byte{};
-    ::UnlockFileEx(lock_file, 0, 1, 0, &first_byte);
-    ::CloseHandle(lock_file);
+    // Unlocked at once rather than whenever the system gets to it on close.
+    UnlockByte(AsHandle(lock));
+    ::CloseHandle(AsHandle(lock));
   }
 
  private:
+  // The bytes of a failed write go again, whatever file it was: while we
+  // hold a file open, no other program can write to it (every open here
+  // shares reading only), so no other writer's line can follow them.
   static void RemovePartialWrite(HANDLE file, std::size_t done) {
     if (done == 0) return;
     LARGE_INTEGER back;
