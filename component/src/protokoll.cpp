@@ -92,10 +92,10 @@ Outcome AppendTo(rtl::TextFile& file, std::string_view text) {
 }
 
 // A fresh log file: the header, the fixed entry and the entry, then its name,
-// then the close. The file gets its name only once the header and the fixed
-// entry are in it, so no other writer ever sees a log without its header, and
-// a log that this call fails to start goes again with the exception; an entry
-// line that fails leaves the log started. Code 1 when the file cannot be
+// then the close. The file gets its name only once its lines are in it, so no
+// other writer ever sees a log without its header or takes the entry's line
+// away, and a log that this call fails to start goes again with the
+// exception; an entry line that fails leaves the log started. Code 1 when the file cannot be
 // created; busy when another writer took its name meanwhile. With `former`,
 // the full log's lock, the new log takes the former one's owners and rights.
 Outcome StartLogFile(const Entry& entry, std::string_view fixed_entry,
@@ -112,8 +112,7 @@ Outcome StartLogFile(const Entry& entry, std::string_view fixed_entry,
     rtl::InOutCheck();
   }
   WriteEntryLine(file, fixed_entry);
-  // Named with the entry in it, so that no other writer can take the line
-  // away before; when the entry's line failed, with what reached it.
+  // When the entry's line fails, the log is named with what reached it.
   WriteEntryLineUnchecked(file, entry.text);
   if (const int written = rtl::IOResult(); written != 0) {
     file.Publish(entry.log_name);
