@@ -5,6 +5,7 @@
 // written, created or deleted where another user points the writer, and a
 // shared log stays writable by every user who shares it.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -230,10 +231,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A system setting under /proc/sys for one scope, put back however the scope
-// ends.
+// ends. The setting is the whole machine's: test processes that change it
+// take turns by a lock of their own, so that none reads another's value as
+// the one to put back.
 class ScopedSysctl {
  public:
   ScopedSysctl(const char* path, const std::string& value) : path_(path) {
+    const fs::path turns = fs::temp_directory_path() / "protokoll-tests-sysctl.lock";
+    turn_ = ::open(turns.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (turn_ < 0) return;
+    while (::flock(turn_, LOCK_EX) != 0) {
+      if (errno != EINTR) return;
+    }
     std::ifstream in(path_);
     if (!std::getline(in, before_)) return;
     std::ofstream out(path_);
@@ -243,18 +252,19 @@ class ScopedSysctl {
   }
   ScopedSysctl(const ScopedSysctl&) = delete;
   ScopedSysctl& operator=(const ScopedSysctl&) = delete;
-  ~ScopedSysctl() { Restore(); }
-  bool Set() const { return set_; }
-  void Restore() {
-    if (!set_) return;
-    std::ofstream out(path_);
-    out << before_ << "\n";
-    set_ = false;
+  ~ScopedSysctl() {
+    if (set_) {
+      std::ofstream out(path_);
+      out << before_ << "\n";
+    }
+    if (turn_ >= 0) ::close(turn_);  // the next one's turn
   }
+  bool Set() const { return set_; }
 
  private:
   std::string path_;
   std::string before_;
+  int turn_ = -1;
   bool set_ = false;
 };
 
