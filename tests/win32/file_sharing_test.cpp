@@ -1,9 +1,14 @@
 // Sharing on Windows: while the log is open, others may read it but not write
-// it; while another program holds it without letting others write, an entry
-// fails with code 6; a reader that lets others write but not rename keeps a full
-// log from rotating (code 4); a created file is no one else's to write before
-// it has its name, and goes when it is closed without one.
+// it; another program that holds it without letting others write delays an
+// entry, which fails with code 6 only when it holds the log past the entry's
+// 2 s; a reader that lets others write but not rename keeps a full log from
+// rotating (code 4); a created file is no one else's to write before it has
+// its name, and goes when it is closed without one.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include "log_test.h"
 #include "protokoll/rtl/file_io.h"
@@ -16,6 +21,11 @@ using protokoll_test::EndsWithEntry;
 using protokoll_test::ReadBytes;
 using protokoll_test::WriteBytes;
 using win32_test::FileHolder;
+using Seconds = std::chrono::duration<double>;
+
+Seconds Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::steady_clock::now() - start;
+}
 
 struct Holding {
   const char* what;
@@ -33,19 +43,45 @@ class LogHeldByAnotherProgram : public protokoll_test::LogTest,
   LogHeldByAnotherProgram() { log_.SetCount(1024); }
 };
 
-TEST_P(LogHeldByAnotherProgram, GivesCode6AtEveryEntryAndLeavesTheLogAsItWas) {
+TEST_P(LogHeldByAnotherProgram, PastTheEntrysBoundGivesCode6AtEveryEntryAndLeavesTheLogAsItWas) {
   WriteBytes(LogPath().string(), "vorher\r\n");
   {
     FileHolder holder(LogPath().string(), GetParam().access, GetParam().share);
     ASSERT_EQ(holder.Error(), 0u) << "the other program could not open the log";
 
-    EXPECT_EQ(Write("erster Versuch"), Codes{6});
-    EXPECT_EQ(Write("zweiter Versuch"), Codes{6});
+    for (const char* text : {"erster Versuch", "zweiter Versuch"}) {
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(Write(text), Codes{6});
+      // Each entry waits for the log until its own deadline, 2 s on.
+      const Seconds waited = Since(start);
+      EXPECT_GE(waited, Seconds(1.9)) << text;
+      EXPECT_LE(waited, Seconds(3.5)) << text;
+    }
     EXPECT_EQ(ReadBytes(LogPath().string()), "vorher\r\n");
   }
   // Once the other program has let go, the entry goes in.
   EXPECT_EQ(Write("danach"), Codes{});
   EXPECT_TRUE(EndsWithEntry(ReadBytes(LogPath().string()), "danach"));
+}
+
+TEST_P(LogHeldByAnotherProgram, BrieflyDelaysTheEntryWhichThenGoesInWithoutACode) {
+  WriteBytes(LogPath().string(), "vorher\r\n");
+  auto holder =
+      std::make_unique<FileHolder>(LogPath().string(), GetParam().access, GetParam().share);
+  ASSERT_EQ(holder->Error(), 0u) << "the other program could not open the log";
+  std::thread release([&holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    holder.reset();
+  });
+
+  const auto start = std::chrono::steady_clock::now();
+  const Codes codes = Write("nach der Pause");
+  const Seconds waited = Since(start);
+  release.join();
+  EXPECT_EQ(codes, Codes{});
+  EXPECT_GE(waited, Seconds(0.25)) << "the entry did not wait for the other program";
+  EXPECT_EQ(ReadBytes(LogPath().string()),
+            "vorher\r\n" + protokoll_test::EntryLine("nach der Pause") + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,7 +109,8 @@ TEST_F(LogReadByAnotherProgram, ThatSharesWritingTakesEntriesButKeepsAFullLogFro
   WriteBytes(BackupPath().string(), "alte Sicherung\r\n");
   FileHolder reader(LogPath().string(), FileHolder::Access::kRead, FileHolder::Share::kReadWrite);
   ASSERT_EQ(reader.Error(), 0u);
-  // The rename needs the right to delete, which the reader did not share.
+  // The rename needs the right to delete, which the reader did not share: it
+  // is tried again until the entry's deadline, then fails.
   EXPECT_EQ(Write("nicht rotiert"), Codes{4});
   EXPECT_EQ(ReadBytes(LogPath().string()), protokoll_test::AnotherProgramsLines(1024));
   EXPECT_FALSE(win32_test::IsFile(BackupPath().string()))

@@ -27,6 +27,64 @@ bool StartBeside(const std::string& program, const std::string& arguments, START
                           nullptr, &startup, process);
 }
 
+// Marks `folder` with a file of a fresh name for as long as it lives, so that
+// a spelling can show that it reaches the folder.
+class FolderMark {
+ public:
+  explicit FolderMark(const std::string& folder)
+      : leaf_("\\mark-" + UniqueSuffix()), path_(folder + leaf_) {
+    const HANDLE made = ::CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (made == INVALID_HANDLE_VALUE) {
+      path_.clear();
+    } else {
+      ::CloseHandle(made);
+    }
+  }
+  FolderMark(const FolderMark&) = delete;
+  FolderMark& operator=(const FolderMark&) = delete;
+  ~FolderMark() {
+    if (!path_.empty()) ::DeleteFileA(path_.c_str());
+  }
+
+  bool Made() const { return !path_.empty(); }
+  // Whether `spelling` names the marked folder.
+  bool Reaches(const std::string& spelling) const { return Made() && IsFile(spelling + leaf_); }
+
+ private:
+  std::string leaf_;
+  std::string path_;
+};
+
+// Wine's prefix (WINEPREFIX) as a Windows name on its drive Z:, the Unix
+// root, and in `unix_name` as Unix has it; empty outside Wine.
+std::string WinePrefix(std::string* unix_name) {
+  char prefix[MAX_PATH];
+  const DWORD length = ::GetEnvironmentVariableA("WINEPREFIX", prefix, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return "";
+  *unix_name = std::string(prefix, length);
+  std::string name = "Z:" + *unix_name;
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
+
+// Runs a Unix program, which Wine starts as it starts a Windows one, and
+// waits for its end.
+void RunUnixProgram(const std::string& command_line) {
+  std::vector<char> line(command_line.begin(), command_line.end());
+  line.push_back('\0');
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+    return;
+  }
+  ::WaitForSingleObject(process.hProcess, 30000);
+  ::CloseHandle(process.hProcess);
+  ::CloseHandle(process.hThread);
+}
+
 }  // namespace
 
 std::string ProgramDirectory() {
@@ -93,10 +151,28 @@ void HoldingProgram::Kill() {
   ::WaitForSingleObject(process_.hProcess, 30000);
 }
 
+namespace {
+
+const char* ShareWord(FileHolder::Share share) {
+  switch (share) {
+    case FileHolder::Share::kNone:
+      return "none";
+    case FileHolder::Share::kRead:
+      return "read";
+    case FileHolder::Share::kReadWrite:
+      return "read-write";
+    case FileHolder::Share::kAll:
+      return "all";
+  }
+  return "";
+}
+
+}  // namespace
+
 FileHolder::FileHolder(const std::string& name, Access access, Share share)
     : HoldingProgram("hold_file.exe", "\"" + name + "\" " +
                                           (access == Access::kWrite ? "write" : "read") + " " +
-                                          (share == Share::kReadWrite ? "read-write" : "read")) {}
+                                          ShareWord(share)) {}
 
 LockHolder::LockHolder(const std::string& name)
     : HoldingProgram("hold_lock.exe", "\"" + name + "\"") {}
@@ -109,12 +185,9 @@ std::string ShortName(const std::string& name) {
 
 OtherDrive::OtherDrive(const std::string& folder) {
   // A spelling reaches the folder when it shows a file just made there.
-  const std::string marker = "\\drive-probe-" + UniqueSuffix();
-  const HANDLE made = ::CreateFileA((folder + marker).c_str(), GENERIC_WRITE, 0, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (made == INVALID_HANDLE_VALUE) return;
-  ::CloseHandle(made);
-  const auto reaches = [&](const std::string& spelling) { return IsFile(spelling + marker); };
+  const FolderMark mark(folder);
+  if (!mark.Made()) return;
+  const auto reaches = [&](const std::string& spelling) { return mark.Reaches(spelling); };
 
   const DWORD drives = ::GetLogicalDrives();
   for (char letter = 'Y'; letter > 'D'; --letter) {
@@ -132,19 +205,35 @@ OtherDrive::OtherDrive(const std::string& folder) {
   }
   // Wine keeps its drives as links in the prefix (dosdevices\c: to drive_c)
   // and takes no new one at run time; its drive Z: is the Unix root.
-  char prefix[MAX_PATH];
-  const DWORD length = ::GetEnvironmentVariableA("WINEPREFIX", prefix, MAX_PATH);
-  if (folder_.empty() && length > 0 && length < MAX_PATH && folder.size() > 2 &&
+  std::string unix_prefix;
+  const std::string prefix = WinePrefix(&unix_prefix);
+  if (folder_.empty() && !prefix.empty() && folder.size() > 2 &&
       (folder.starts_with("C:") || folder.starts_with("c:"))) {
-    std::string spelling = "Z:" + std::string(prefix, length) + "\\drive_c" + folder.substr(2);
-    std::replace(spelling.begin(), spelling.end(), '/', '\\');
+    const std::string spelling = prefix + "\\drive_c" + folder.substr(2);
     if (reaches(spelling)) folder_ = spelling;
   }
-  ::DeleteFileA((folder + marker).c_str());
 }
 
 OtherDrive::~OtherDrive() {
   if (!defined_.empty()) ::DefineDosDeviceA(DDD_REMOVE_DEFINITION, defined_.c_str(), nullptr);
+}
+
+std::string UncFolder(const std::string& folder) {
+  if (folder.size() < 3 || folder[1] != ':' || folder[2] != '\\') return "";
+  const FolderMark mark(folder);
+  const std::string spelling = "\\\\localhost\\" + folder.substr(0, 1) + "$" + folder.substr(2);
+  if (mark.Reaches(spelling)) return spelling;
+  // Wine takes \\SERVER\SHARE to where its prefix's link
+  // dosdevices/unc/SERVER/SHARE leads. The link stays for the prefix's life,
+  // as tests that run side by side may be using it.
+  std::string unix_prefix;
+  if (WinePrefix(&unix_prefix).empty()) return "";
+  std::string drive = folder.substr(0, 1);
+  ::CharLowerBuffA(drive.data(), 1);
+  const std::string servers = unix_prefix + "/dosdevices/unc/localhost";
+  RunUnixProgram("Z:\\bin\\mkdir -p \"" + servers + "\"");
+  RunUnixProgram("Z:\\bin\\ln -sfn ../../" + drive + ": \"" + servers + "/" + drive + "$\"");
+  return mark.Reaches(spelling) ? spelling : "";
 }
 
 ChildProgram::ChildProgram(const std::string& program, const std::string& arguments)
@@ -163,14 +252,26 @@ ChildProgram::ChildProgram(const std::string& program, const std::string& argume
     throw std::runtime_error("no input pipe for " + program);
   }
   if (streams.input) ::SetHandleInformation(input_write, HANDLE_FLAG_INHERIT, 0);
+  HANDLE input_file = INVALID_HANDLE_VALUE;
+  if (!streams.input && !streams.input_file.empty()) {
+    input_file = ::CreateFileA(streams.input_file.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (input_file == INVALID_HANDLE_VALUE) {
+      ::CloseHandle(write_end);
+      throw std::runtime_error("cannot open " + streams.input_file + " for " + program);
+    }
+  }
   STARTUPINFOA startup{};
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = write_end;
   startup.hStdError = streams.errors_in_output ? write_end : ::GetStdHandle(STD_ERROR_HANDLE);
-  startup.hStdInput = streams.input ? input_read : ::GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdInput = streams.input                        ? input_read
+                      : input_file != INVALID_HANDLE_VALUE ? input_file
+                                                           : ::GetStdHandle(STD_INPUT_HANDLE);
   const bool started =
       StartBeside(program, arguments, startup, /*inherit_handles=*/true, &process_);
   ::CloseHandle(write_end);
+  if (input_file != INVALID_HANDLE_VALUE) ::CloseHandle(input_file);
   if (streams.input) {
     ::CloseHandle(input_read);
     // The text fits the pipe's buffer; closing the pipe ends the input.

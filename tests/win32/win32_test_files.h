@@ -45,7 +45,7 @@ class HoldingProgram {
 class FileHolder : public HoldingProgram {
  public:
   enum class Access { kRead, kWrite };
-  enum class Share { kRead, kReadWrite };
+  enum class Share { kNone, kRead, kReadWrite, kAll };
 
   FileHolder(const std::string& name, Access access, Share share);
 };
@@ -79,6 +79,12 @@ class OtherDrive {
   std::string folder_;
 };
 
+// An existing folder as a UNC path, \\localhost\C$\... for C:\...: the
+// administrative share of its drive, which Windows gives administrators, or
+// under Wine a link to the drive in its prefix, made where there is none.
+// Empty when no UNC path reaches the folder.
+std::string UncFolder(const std::string& folder);
+
 // The folder of the test program, where the programs it starts lie.
 std::string ProgramDirectory();
 
@@ -92,7 +98,10 @@ class ChildProgram {
   struct Streams {
     // Standard input: a pipe that carries this text and then ends; the test
     // program's own where there is none.
-    std::optional<std::string> input;
+    std::optional<std::string> input{};
+    // Else, where given, standard input from this file, all of it there from
+    // the start: more than a pipe holds, for programs that run side by side.
+    std::string input_file{};
     // Standard error into the same pipe as standard output; else the test
     // program's own.
     bool errors_in_output = false;
