@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "child_process.h"
@@ -382,14 +383,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A backup of another user's that a rotation of root's full log would delete.
-class ForeignBackup : public OthersFolder, public ::testing::WithParamInterface<mode_t> {};
+// Nobody's file, or nobody's symbolic link, as the backup that root's
+// rotation would delete.
+class ForeignBackup : public OthersFolder,
+                      public ::testing::WithParamInterface<std::tuple<mode_t, bool>> {};
 
 TEST_P(ForeignBackup, GetsCode3AndBothFilesStay) {
-  const fs::path folder = Folder("alle", GetParam());
+  const auto [mode, link] = GetParam();
+  const fs::path folder = Folder("alle", mode);
   const std::string full = AnotherProgramsLines(1100);
   WriteBytes(folder / "PROTOKOL.TXT", full);
-  ASSERT_EQ(AsNobody([&] {
-              WriteBytes(folder / "PROTOKOL.BAK", "von nobody");
+  ASSERT_EQ(AsNobody([&, link = link] {
+              if (link) {
+                WriteBytes(folder / "ZIEL", "von nobody");
+                fs::create_symlink("ZIEL", folder / "PROTOKOL.BAK");
+              } else {
+                WriteBytes(folder / "PROTOKOL.BAK", "von nobody");
+              }
               return std::string();
             }),
             "");
@@ -397,14 +407,40 @@ TEST_P(ForeignBackup, GetsCode3AndBothFilesStay) {
   log_.SetCount(1024);
 
   EXPECT_EQ(Write("dreht nicht"), Codes{TProtokoll::kDeleteFailed});
-  EXPECT_EQ(ReadBytes(folder / "PROTOKOL.BAK"), "von nobody");
+  if (link) {
+    EXPECT_TRUE(fs::is_symlink(folder / "PROTOKOL.BAK"));
+    EXPECT_EQ(ReadBytes(folder / "ZIEL"), "von nobody");
+  } else {
+    EXPECT_EQ(ReadBytes(folder / "PROTOKOL.BAK"), "von nobody");
+  }
   EXPECT_EQ(ReadBytes(folder / "PROTOKOL.TXT"), full);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, ForeignBackup, ::testing::Values(kEveryoneWrites, kSticky),
-                         [](const auto& info) {
-                           return info.param == kSticky ? "Sticky" : "EveryoneWrites";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ForeignBackup,
+    ::testing::Combine(::testing::Values(kEveryoneWrites, kSticky), ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param) == kSticky ? "Sticky" : "EveryoneWrites") +
+             (std::get<1>(info.param) ? "Link" : "File");
+    });
+
+// Root's own link, in root's own folder, to nobody's file in a folder every
+// user may write: the folder the link leads to is the one whose rule counts.
+TEST_F(OthersFolder, ALinkOfTheWritersOwnToAnotherUsersFileWhereEveryUserMayWriteGetsCode6) {
+  const fs::path shared = Folder("alle", kSticky);
+  const fs::path own = Folder("meins", 0755);
+  ASSERT_EQ(AsNobody([&] {
+              WriteBytes(shared / "PROTOKOL.TXT", "von nobody\r\n");
+              fs::permissions(shared / "PROTOKOL.TXT", fs::perms(0666));
+              return std::string();
+            }),
+            "");
+  fs::create_symlink("../alle/PROTOKOL.TXT", own / "PROTOKOL.TXT");
+  log_.SetPath(own.string());
+
+  EXPECT_EQ(Write("nicht dort"), Codes{TProtokoll::kOpenFailed});
+  EXPECT_EQ(ReadBytes(shared / "PROTOKOL.TXT"), "von nobody\r\n");
+}
 
 // A group folder that root and nobody share, nobody's group its group: the
 // first log is nobody's, then both write in turn through many rotations.

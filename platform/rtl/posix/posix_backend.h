@@ -109,8 +109,7 @@ class SafeFolder {
   int Fd() const { return fd_; }
   const std::string& Leaf() const { return leaf_; }
   const struct stat& Info() const { return info_; }
-  // Whether the file `file` of this folder may be used (a link: by the rule
-  // for links, which the open applies).
+  // Whether the file `file` of this folder (a link too) may be used.
   bool MayUse(const struct stat& file) const;
   // Whether a link that `link_owner` made in this folder may be followed.
   bool MayFollow(uid_t link_owner) const;

@@ -130,21 +130,33 @@ uid_t FirstWriter() {
 // Whether an opened log that is not the writer's own, or has more names than
 // one, may be used where it lies (posix_safe_paths.cpp): 0, 5, or 2 when its
 // name led elsewhere by the time of the look (another writer rotated it). The
-// writer's own file of one name needs no look at its folder.
+// writer's own file of one name needs no look at its folder. Where the name
+// is a link (one that the rule for links let through), the folder it leads
+// to is the one that counts.
 int RefusalWhereItLies(const std::string& path, int fd, const struct statx& info) {
   if (!S_ISREG(info.stx_mode) || (info.stx_uid == FirstWriter() && info.stx_nlink == 1)) return 0;
-  const posix::SafeFolder folder(path);
-  if (folder.Error() != 0) return kAccessDenied;
-  if ((folder.Info().st_mode & S_IWOTH) == 0) return 0;
-  struct stat named, held;
-  if (::fstatat(folder.Fd(), folder.Leaf().c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-      ::fstat(fd, &held) != 0) {
-    return kFileNotFound;
+  constexpr int kMostLinks = 40;
+  struct stat held;
+  if (::fstat(fd, &held) != 0) return kAccessDenied;
+  std::string current = path;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    const posix::SafeFolder folder(current);
+    if (folder.Error() != 0) return kAccessDenied;
+    struct stat named;
+    if (::fstatat(folder.Fd(), folder.Leaf().c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+      return kFileNotFound;
+    }
+    if (!S_ISLNK(named.st_mode)) {
+      if (named.st_dev != held.st_dev || named.st_ino != held.st_ino) return kFileNotFound;
+      return folder.MayUse(named) ? 0 : kAccessDenied;
+    }
+    char target[4096];
+    const ssize_t length = ::readlinkat(folder.Fd(), folder.Leaf().c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return kFileNotFound;
+    const std::string to(target, static_cast<std::size_t>(length));
+    current = to.front() == '/' ? to : posix::ParentOf(current) + "/" + to;
   }
-  // Reached through a link that the rule for links let through.
-  if (S_ISLNK(named.st_mode)) return 0;
-  if (named.st_dev != held.st_dev || named.st_ino != held.st_ino) return kFileNotFound;
-  return folder.MayUse(named) ? 0 : kAccessDenied;
+  return kAccessDenied;
 }
 
 // Whether the file that Delete or Rename would take away may be: a

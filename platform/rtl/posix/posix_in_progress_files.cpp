@@ -50,11 +50,13 @@ std::uint32_t NewToken() {
 bool IsInProgressName(std::string_view name, std::string_view leaf) {
   if (name.size() != leaf.size() + kMarker.size() + kTokenDigits) return false;
   if (!name.starts_with(leaf) || name.substr(leaf.size(), kMarker.size()) != kMarker) return false;
-  std::uint32_t token = 0;
+  // Exactly as InProgressNameOf writes them: lower-case digits of a token
+  // that a file handle can carry.
   const std::string_view digits = name.substr(leaf.size() + kMarker.size());
-  const auto [end, error] =
-      std::from_chars(digits.data(), digits.data() + digits.size(), token, 16);
-  return error == std::errc() && end == digits.data() + digits.size();
+  if (digits.find_first_not_of("0123456789abcdef") != std::string_view::npos) return false;
+  std::uint32_t token = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), token, 16);
+  return token <= 0x3FFFFFFF;
 }
 
 bool StillNamed(int folder, const char* name, int fd) {

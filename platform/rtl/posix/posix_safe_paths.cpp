@@ -198,7 +198,8 @@ SafeFolder::~SafeFolder() {
 }
 
 bool SafeFolder::MayUse(const struct stat& file) const {
-  return S_ISLNK(file.st_mode) || MayUseFile(info_, file.st_uid, file.st_nlink);
+  // A link counts as a file of the folder: another user's is not taken away.
+  return MayUseFile(info_, file.st_uid, file.st_nlink);
 }
 
 int OpenSafely(const std::string& path, int flags, int* fd) {
