@@ -323,9 +323,10 @@ class Win32FileSystem final : public FileSystem {
   }
 
   bool HasName(FileHandle) override {
-    // Every open here shares reading only, never FILE_SHARE_DELETE: while we
-    // hold the file, no other program can rename or delete it, so it keeps
-    // its name without a system call to ask.
+    // Every open of a file to write it shares reading only, never
+    // FILE_SHARE_DELETE: while we hold the file, no other program can rename
+    // or delete it, so it keeps its name without a system call to ask. (Only
+    // a lock's handle shares deleting, and it writes nothing.)
     return true;
   }
 
@@ -421,8 +422,9 @@ class Win32FileSystem final : public FileSystem {
 
  private:
   // The bytes of a failed write go again, whatever file it was: while we
-  // hold a file open, no other program can write to it (every open here
-  // shares reading only), so no other writer's line can follow them.
+  // hold a file open to write it, no other program can write to it (every
+  // such open shares reading only), so no other writer's line can follow
+  // them.
   static void RemovePartialWrite(HANDLE file, std::size_t done) {
     if (done == 0) return;
     LARGE_INTEGER back;
