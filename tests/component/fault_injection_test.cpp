@@ -388,6 +388,9 @@ INSTANTIATE_TEST_SUITE_P(
                    false, 2, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef _WIN32
+// On Windows a new log holds its name from the moment it is created, so no
+// other writer can name one meanwhile: the case is Linux's.
 // Another writer publishes a log that is full already just before this one
 // publishes its own: the entry is appended to it, however full, and nothing
 // is rotated: the second decision takes the log found.
@@ -426,6 +429,7 @@ TEST_F(FaultInjection, ANewLogThatFindsItsNameTakenByAFullLogAppendsToItAndRotat
     EXPECT_EQ(watched.CountOf(FileOp::kRename), way == Way::kRotate ? 1u : 0u);
   }
 }
+#endif
 
 // --- Failures that last -----------------------------------------------------
 
