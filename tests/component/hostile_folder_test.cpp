@@ -19,6 +19,7 @@
 
 #include "child_process.h"
 #include "held_lock.h"
+#include "holder.h"
 #include "log_test.h"
 #include "protokoll/log_file_names.h"
 #include "protokoll/protokoll.h"
@@ -101,46 +102,6 @@ TEST_F(SharedFolder, AFifoAsTheLogGetsCode6AtOnceAndNothingOfTheEntry) {
   EXPECT_LE(::read(reader, &byte, 1), 0) << "the entry went into the FIFO";
   ::close(reader);
 }
-
-// A process that holds something until it is told to let go.
-class Holder {
- public:
-  // `hold` takes what is held and returns "" or why it could not.
-  template <typename Hold>
-  Holder(Hold hold, ChildProcess::User user) {
-    if (::pipe(ready_) != 0 || ::pipe(release_) != 0) throw std::runtime_error("pipe");
-    child_ = std::make_unique<ChildProcess>(
-        [this, hold] {
-          const std::string failure = hold();
-          const char answer = failure.empty() ? '+' : '-';
-          if (::write(ready_[1], &answer, 1) != 1) return std::string("no answer");
-          char byte;
-          while (::read(release_[0], &byte, 1) < 0 && errno == EINTR) {
-          }
-          return failure;
-        },
-        user);
-    char answer = '-';
-    while (::read(ready_[0], &answer, 1) < 0 && errno == EINTR) {
-    }
-    holds_ = answer == '+';
-  }
-  ~Holder() {
-    const char byte = 0;
-    if (::write(release_[1], &byte, 1) != 1) {
-      // The child reads end of file when the pipe closes below.
-    }
-    for (const int fd : {ready_[0], ready_[1], release_[0], release_[1]}) ::close(fd);
-    child_->Wait();
-  }
-  bool Holds() const { return holds_; }
-
- private:
-  int ready_[2] = {-1, -1};
-  int release_[2] = {-1, -1};
-  std::unique_ptr<ChildProcess> child_;
-  bool holds_ = false;
-};
 
 TEST_F(SharedFolder, ALockHeldByAnotherProgramPastTheBoundGivesCode6AndTheLogStays) {
   UseFolder(kEveryoneWrites);

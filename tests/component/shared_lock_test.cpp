@@ -30,6 +30,7 @@
 #include "child_process.h"
 #include "forwarding_file_system.h"
 #include "held_lock.h"
+#include "holder.h"
 #include "log_census.h"
 #include "log_test.h"
 #include "protokoll/log_file_names.h"
@@ -161,54 +162,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, WritersInNamespaces,
                                            Namespaces{"NetworkAndPid",
                                                       CLONE_NEWNET | CLONE_NEWPID}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A process that holds something until it is told to let go.
-class Holder {
- public:
-  // `hold` takes what is held and returns "" or why it could not; `*told`
-  // gets what it said.
-  template <typename Hold>
-  Holder(Hold hold, ChildProcess::User user) {
-    if (::pipe(ready_) != 0 || ::pipe(release_) != 0) throw std::runtime_error("pipe");
-    child_ = std::make_unique<ChildProcess>(
-        [this, hold] {
-          ::close(ready_[0]);
-          ::close(release_[1]);
-          const std::string said = hold();
-          if (::write(ready_[1], said.data(), said.size()) < 0) return std::string("no answer");
-          ::close(ready_[1]);
-          char byte;
-          while (::read(release_[0], &byte, 1) < 0 && errno == EINTR) {
-          }
-          return std::string();
-        },
-        user);
-    ::close(ready_[1]);
-    ::close(release_[0]);
-    char buffer[4096];
-    for (;;) {
-      const ssize_t n = ::read(ready_[0], buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      said_.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(ready_[0]);
-  }
-  Holder(const Holder&) = delete;
-  Holder& operator=(const Holder&) = delete;
-  ~Holder() {
-    ::close(release_[1]);  // the child reads the end of the pipe and ends
-    child_->Wait();
-  }
-  // What `hold` returned.
-  const std::string& Said() const { return said_; }
-
- private:
-  int ready_[2] = {-1, -1};
-  int release_[2] = {-1, -1};
-  std::unique_ptr<ChildProcess> child_;
-  std::string said_;
-};
 
 // A lock of kind `command` (F_OFD_SETLK or F_SETLK) of type `type` on the
 // whole file.
