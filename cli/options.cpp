@@ -6,7 +6,9 @@
 #include <limits>
 #include <string_view>
 
+#include "protokoll/log_file_names.h"
 #include "protokoll/protokoll.h"
+#include "protokoll/rtl/file_io.h"
 
 namespace protokoll_cli {
 namespace {
@@ -81,6 +83,18 @@ std::string DirectoryRule(std::string& value) {
   return "the directory must not be empty, nor a backslash alone";
 }
 
+// A suffix that gives the backup the log's own name would make every rotation
+// fail with code 4: refused before anything is written, as the name is known.
+std::string BackupNameRule(const Settings& settings) {
+  TProtokoll& probe = Probe();
+  probe.SetPath(settings.directory);
+  probe.SetFilename(settings.filename);
+  const std::string log = protokoll::LogFileName(probe.Path(), probe.Filename());
+  if (!rtl::SameFileName(protokoll::BackupFileName(log, settings.suffix), log)) return "";
+  return "--suffix: with " + settings.suffix + " the backup would be the log " + settings.filename +
+         " itself; choose another suffix";
+}
+
 }  // namespace
 
 CommandLine ReadCommandLine(int argc, const char* const* argv) {
@@ -128,6 +142,12 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
   }
   settings.count = count;
   settings.line_length = static_cast<std::uint8_t>(line_length);
+  if (line.outcome == CommandLine::Outcome::kRun) {
+    if (std::string rule = BackupNameRule(settings); !rule.empty()) {
+      line.outcome = CommandLine::Outcome::kUsageError;
+      line.usage_error = std::move(rule);
+    }
+  }
   return line;
 }
 

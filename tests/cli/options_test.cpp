@@ -60,6 +60,13 @@ const UsageErrorCase kUsageErrors[] = {
      {"-s", "BACK"},
      "--suffix: the backup suffix must have 1 to 3 characters, not 4"},
     {"SuffixEmpty", {"-s", ""}, "--suffix: the backup suffix must have 1 to 3 characters, not 0"},
+    // Every rotation would fail: the backup's name is the log's own.
+    {"SuffixThatNamesTheLog",
+     {"-s", "TXT"},
+     "--suffix: with TXT the backup would be the log PROTOKOL.TXT itself; choose another suffix"},
+    {"SuffixThatNamesAShortLog",
+     {"-f", "LOG", "-s", "LOG"},
+     "--suffix: with LOG the backup would be the log LOG itself; choose another suffix"},
     {"LineLength19",
      {"-l", "19"},
      "--line-length: the line length must be from 20 to 255 characters, not 19"},
