@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "clock_texts.h"
 #include "protokoll/entry_text.h"
 #include "protokoll/log_file_names.h"
 #include "protokoll/rtl/clock.h"
@@ -36,9 +37,9 @@ constexpr std::string_view kHeader[] = {
 // take a reading of the clock of their own, the date first. Its result is
 // left in the last I/O result.
 void WriteEntryLineUnchecked(rtl::TextFile& file, std::string_view text) {
-  const rtl::FormatSettings& settings = rtl::CurrentFormatSettings();
-  const std::string date = rtl::DateText(rtl::CurrentClock().Now(), settings);
-  const std::string time = rtl::TimeText(rtl::CurrentClock().Now(), settings);
+  thread_local protokoll::ClockTexts texts;
+  const std::string_view date = texts.Date(rtl::CurrentClock().Now());
+  const std::string_view time = texts.Time(rtl::CurrentClock().Now());
   file.WriteLine({" ", date, " | ", time, " | ", text});
 }
 

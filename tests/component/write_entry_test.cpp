@@ -76,6 +76,23 @@ TEST_F(WriteEntry, TheSameTextTwiceWritesTwoEntries) {
   EXPECT_EQ(lines[7], EntryLine("Gleich"));
 }
 
+// The date and time texts of one reading are made once; formats set anew show
+// in the very next entry, for the same reading.
+TEST_F(WriteEntry, FormatsSetAnewShowInTheNextEntryAtOnce) {
+  log_.SetText("vorher");
+  rtl::FormatSettings other = GermanFormats();
+  other.short_date_format = "yyyy/mm/dd";
+  other.date_separator = '-';
+  other.time_separator = '.';
+  rtl::SetFormatSettings(other);
+  log_.SetText("nachher");
+
+  const std::vector<std::string> lines = SplitLines(ReadBytes(LogPath()));
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[6], EntryLine("vorher"));
+  EXPECT_EQ(lines[7], EntryLine("nachher", "2026-12-24", "18.30.05"));
+}
+
 // A log that exists is taken over by its size alone, whatever it holds.
 class AnExistingLog : public LogTest, public ::testing::WithParamInterface<const char*> {};
 

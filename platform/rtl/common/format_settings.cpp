@@ -31,6 +31,7 @@ std::size_t RunLength(std::string_view s, std::size_t pos, char c) {
 struct Current {
   FormatSettings settings;
   bool loaded = false;
+  std::uint64_t version = 0;
 };
 
 Current& TheCurrent() {
@@ -108,6 +109,12 @@ void ReloadFormatSettings() {
 void SetFormatSettings(const FormatSettings& settings) {
   TheCurrent().settings = settings;
   TheCurrent().loaded = true;
+  ++TheCurrent().version;
+}
+
+std::uint64_t FormatSettingsVersion() {
+  CurrentFormatSettings();  // loaded first, so that loading changes nothing later
+  return TheCurrent().version;
 }
 
 }  // namespace rtl

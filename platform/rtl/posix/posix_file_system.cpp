@@ -45,6 +45,17 @@ bool HasNul(std::string_view name) {
   return name.find('\0') != std::string_view::npos;
 }
 
+// The system's name of the log that an entry opens: the same name again and
+// again, so each thread keeps its last one converted. Good until the next call.
+const std::string& LogPathOf(std::string_view name) {
+  thread_local std::string dos_name, path;
+  if (path.empty() || name != dos_name) {
+    dos_name.assign(name);
+    path = posix::PosixPathFromDosName(name);
+  }
+  return path;
+}
+
 // No write permission bit at all: the POSIX form of the read-only attribute.
 bool IsWriteProtected(mode_t mode) {
   return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
@@ -183,7 +194,7 @@ class PosixFileSystem final : public FileSystem {
     *file = kNoFile;
     *size = -1;
     if (HasNul(name)) return kInvalidName;
-    const std::string path = posix::PosixPathFromDosName(name);
+    const std::string& path = LogPathOf(name);
     // O_NONBLOCK: the open of a FIFO never waits for a reader.
     int fd = -1;
     if (const int error = posix::OpenSafely(path, O_WRONLY | O_APPEND | O_NONBLOCK, &fd)) {

@@ -11,13 +11,35 @@
 namespace rtl {
 namespace {
 
+// A reading's second as local time, converted once per second and thread: the
+// conversion (localtime_r) is most of what a reading costs. The zone in use
+// is part of the key, so a zone that tzset takes in counts at once, as it
+// does for localtime_r itself, which looks at TZ only through tzset.
+struct LocalSecond {
+  time_t second = -1;
+  long zone_offset = 0;
+  int daylight_saving = 0;
+  const char* zone_names[2] = {nullptr, nullptr};
+  tm local{};
+
+  bool Holds(time_t now) const {
+    return second == now && zone_offset == timezone && daylight_saving == daylight &&
+           zone_names[0] == tzname[0] && zone_names[1] == tzname[1];
+  }
+};
+
 class PosixClock final : public Clock {
  public:
   LocalDateTime Now() override {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
+    thread_local LocalSecond last;
+    if (!last.Holds(now.tv_sec)) {
+      localtime_r(&now.tv_sec, &last.local);
+      // Read after the conversion, which sets up the zone on its first call.
+      last = {now.tv_sec, timezone, daylight, {tzname[0], tzname[1]}, last.local};
+    }
+    const tm& local = last.local;
     return {local.tm_year + 1900,
             local.tm_mon + 1,
             local.tm_mday,

@@ -1,6 +1,7 @@
 // The locale's short date and long time formats, and the texts made from them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,8 @@ FormatSettings ReadLocaleFormatSettings();
 const FormatSettings& CurrentFormatSettings();
 void ReloadFormatSettings();
 void SetFormatSettings(const FormatSettings& settings);
+// Changes with every SetFormatSettings and ReloadFormatSettings: texts made
+// from the formats in use stay good while it is the same.
+std::uint64_t FormatSettingsVersion();
 
 }  // namespace rtl
