@@ -88,16 +88,6 @@ bool LockWholeFile(int fd) {
   return true;
 }
 
-// Releases the lock and closes its descriptor; false (with the errno of what
-// failed before) for the caller to return.
-bool ReleaseAfterFailure(int lock) {
-  const int error = errno;
-  SetWholeFileLock(lock, F_UNLCK);
-  ::close(lock);
-  errno = error;
-  return false;
-}
-
 }  // namespace
 
 std::size_t FormatEntryLine(char* out, std::string_view text) {
@@ -145,30 +135,44 @@ bool DirectLog::Write(std::string_view text) {
   return ::close(fd) == 0 && written && named;
 }
 
+// The rotation in 13 system calls, the entry's own two first:
+//    1 open of the log       O_WRONLY | O_APPEND, as for every entry
+//    2 statx                 size, identity, rights and group: the log is full
+//    3 fcntl F_OFD_SETLK     the lock on the full log's open file description
+//    4 stat of the log's name  it still leads to the locked file
+//    5 fcntl F_DUPFD_CLOEXEC a second descriptor that keeps the lock
+//    6 close                 of the log, which may now be renamed
+//    7 unlink                of the old backup (ENOENT: none)
+//    8 renameat2             the log becomes the backup, RENAME_NOREPLACE
+//    9 open O_TMPFILE        the new log, still without a name
+//   10 write                 header, fixed entry and entry in one
+//   11 linkat                the new log takes the log's name, never replacing
+//   12 close                 of the new log
+//   13 close                 of the second descriptor, which releases the lock
+// An OFD lock belongs to the open file description and goes when its last
+// descriptor closes, at once; after 6 the second descriptor is the last one
+// (no fork happens in between), so its close is the release, without an
+// F_UNLCK of its own. Former rights or a former group that a new file would
+// not have add an fchmod or fchown each.
 bool DirectLog::Rotate(int fd, dev_t dev, ino_t ino, Rights rights, std::string_view text) {
   if (!LockWholeFile(fd)) return CloseAfterFailure(fd);
   // Locked; the log's name must still lead to this file, else another writer
   // rotated it first and the entry goes to the file that took its place.
   struct stat named;
   if (::stat(files_.log.c_str(), &named) != 0 || named.st_dev != dev || named.st_ino != ino) {
-    SetWholeFileLock(fd, F_UNLCK);
-    ::close(fd);
+    ::close(fd);  // and with it the lock
     return Write(text);
   }
   const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (lock < 0) {
-    SetWholeFileLock(fd, F_UNLCK);
-    return CloseAfterFailure(fd);
-  }
-  if (::close(fd) != 0) return ReleaseAfterFailure(lock);
+  if (lock < 0) return CloseAfterFailure(fd);
+  if (::close(fd) != 0) return CloseAfterFailure(lock);
   const char* backup = files_.backup.c_str();
-  if (::unlink(backup) != 0 && errno != ENOENT) return ReleaseAfterFailure(lock);
+  if (::unlink(backup) != 0 && errno != ENOENT) return CloseAfterFailure(lock);
   if (::renameat2(AT_FDCWD, files_.log.c_str(), AT_FDCWD, backup, RENAME_NOREPLACE) != 0) {
-    return ReleaseAfterFailure(lock);
+    return CloseAfterFailure(lock);
   }
-  if (!Start(kRotated, text, &rights)) return ReleaseAfterFailure(lock);
-  const bool released = SetWholeFileLock(lock, F_UNLCK);
-  return ::close(lock) == 0 && released;
+  if (!Start(kRotated, text, &rights)) return CloseAfterFailure(lock);
+  return ::close(lock) == 0;
 }
 
 bool DirectLog::Start(std::string_view fixed_entry, std::string_view text, const Rights* former) {

@@ -12,8 +12,9 @@
 // unlinked, the log renamed to the backup without replacing, and a new file
 // made unnamed (O_TMPFILE), written in one write (header, fixed entry, entry)
 // and only then given the log's name (linkat, never replacing); then the lock
-// released. A new log also starts so. What the component costs beyond it is
-// its own.
+// released by closing the duplicate, its last descriptor: 13 system calls with
+// the entry's open and statx (direct_log.cpp lists them). A new log also
+// starts so. What the component costs beyond it is its own.
 #pragma once
 
 #include <sys/types.h>
