@@ -62,12 +62,14 @@ per_second() { awk -v t="$1" 'BEGIN { printf "%.1fk\n", 1000 / t }'; }
 # The two write alternately, entry by entry, so each repetition gives a ratio
 # that a busy machine hardly moves. The rotation ratio and the append ratio
 # printed last are the medians of those ratios, on the file system where they
-# are larger. Then the component rotating in a folder of 10,000 other files
-# beside an empty folder, the same way.
+# are larger. Then the component in a folder of 10,000 other files beside an
+# empty folder, the same way, at Count 32000 and 1024, and the floor so at
+# Count 1024: one line per Count and file system, then the larger of the two
+# file systems' ratios for each Count.
 component_section() {
   local csv="$results_dir/component.csv"
   echo "== TProtokoll: entries per second =="
-  echo "(append, rotation, rotation among 10,000 files and log size, $repetitions repetitions each, randomly interleaved: a minute or so)"
+  echo "(append, rotation, rotation among 10,000 files and log size, $repetitions repetitions each, randomly interleaved: two minutes or so)"
   run_benchmark "$bin_dir/protokoll_bench" "$csv" --disk_root="$build_dir"
   echo
   echo "Medians of $repetitions repetitions; each ratio is the median of the repetitions' own ratios."
@@ -105,21 +107,52 @@ component_section() {
     fi
   done
 
-  echo "Rotation-heavy through the component in a folder of 10,000 other files and in an empty one:"
-  local full empty crowded_figures=0
-  for fs in shm disk; do
-    name="rotation_10000_files/full_vs_empty/$fs"
-    full=$(median "$csv" "$name" first_us)
-    empty=$(median "$csv" "$name" second_us)
-    ratio=$(median "$csv" "$name" ratio)
-    if [ -z "$full" ] || [ -z "$empty" ] || [ -z "$ratio" ]; then
-      echo "  $fs: no figures"
-      continue
-    fi
-    crowded_figures=$((crowded_figures + 1))
-    printf '  %-4s full %.2f us   empty %.2f us   rotation with 10,000 files (full/empty folder): %s\n' \
-      "$fs" "$full" "$empty" "$(decimals "$ratio")"
+  # The label of the folder's figures, which a reader looks for.
+  local crowded_label="rotation with 10,000 files (full/empty folder)"
+  echo "In a folder of 10,000 other files beside an empty one, through the component (the floor's own"
+  echo "ratio beside it is what the file system's directories cost the same steps):"
+  local count full empty floor_ratio floor_text worst_crowded_1024="" worst_crowded_32000=""
+  local worst_floor_crowded=""
+  for count in 32000 1024; do
+    worst=""
+    for fs in shm disk; do
+      name="rotation_10000_files_count$count/full_vs_empty/$fs"
+      full=$(median "$csv" "$name" first_us)
+      empty=$(median "$csv" "$name" second_us)
+      ratio=$(median "$csv" "$name" ratio)
+      if [ -z "$full" ] || [ -z "$empty" ] || [ -z "$ratio" ]; then
+        echo "  $fs Count $count: no figures"
+        continue
+      fi
+      ratio=$(decimals "$ratio")
+      floor_text=""
+      if [ "$count" = 1024 ]; then
+        floor_ratio=$(median "$csv" "rotation_10000_files_count1024/floor_full_vs_empty/$fs" ratio)
+        if [ -n "$floor_ratio" ]; then
+          floor_ratio=$(decimals "$floor_ratio")
+          floor_text="   floor (full/empty folder): $floor_ratio"
+          if [ -z "$worst_floor_crowded" ] ||
+            awk -v a="$floor_ratio" -v b="$worst_floor_crowded" 'BEGIN { exit !(a > b) }'; then
+            worst_floor_crowded=$floor_ratio
+          fi
+        else
+          floor_text="   floor: no figures"
+        fi
+      fi
+      printf '  %-4s full %6.2f us   empty %6.2f us   %s, Count %s: %s%s\n' \
+        "$fs" "$full" "$empty" "$crowded_label" "$count" "$ratio" "$floor_text"
+      if [ -z "$worst" ] || awk -v a="$ratio" -v b="$worst" 'BEGIN { exit !(a > b) }'; then
+        worst=$ratio
+      fi
+    done
+    if [ "$count" = 1024 ]; then worst_crowded_1024=$worst; else worst_crowded_32000=$worst; fi
   done
+  if [ -n "$worst_crowded_32000" ]; then
+    echo "$crowded_label, Count 32000: $worst_crowded_32000"
+  fi
+  if [ -n "$worst_crowded_1024" ]; then
+    echo "$crowded_label, Count 1024: $worst_crowded_1024${worst_floor_crowded:+ (floor: $worst_floor_crowded)}"
+  fi
 
   echo "One entry appended to a log of 1 GiB (sparse) and to one of 1 KiB:"
   local large small
@@ -139,7 +172,8 @@ component_section() {
   local missing=""
   [ -n "$worst_append" ] || missing="$missing append"
   [ -n "$worst_rotation" ] || missing="$missing rotation"
-  [ "$crowded_figures" -gt 0 ] || missing="$missing rotation_10000_files"
+  [ -n "$worst_crowded_32000" ] || missing="$missing rotation_10000_files_count32000"
+  [ -n "$worst_crowded_1024" ] || missing="$missing rotation_10000_files_count1024"
   if [ -n "$worst_append" ]; then echo "append ratio (component/floor): $worst_append"; fi
   if [ -n "$missing" ]; then
     echo "run-benchmarks: no figures of:$missing in $csv" >&2

@@ -12,8 +12,8 @@ namespace protokoll_bench {
 void RegisterAppendBenchmarks(const ScratchDir& dir);
 // Count 1024, a rotation after every eight appends: component against baseline.
 void RegisterRotationBenchmarks(const ScratchDir& dir);
-// Count 1024 through the component in a folder of 10,000 other files against
-// the same in an empty folder.
+// The component in a folder of 10,000 other files against the same in an empty
+// folder, at Count 1024 and 32000; and the floor so at Count 1024.
 void RegisterCrowdedFolderBenchmarks(const ScratchDir& dir);
 // The component appending to a log of 1 GiB against one of 1 KiB.
 void RegisterLogSizeBenchmarks(const ScratchDir& dir);
