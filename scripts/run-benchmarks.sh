@@ -205,13 +205,16 @@ startup_section() {
 
 # ---------------------------------------------------------------------------
 # The command line: protokoll reading a pipe beside the component in process,
-# and protokoll TEXT from a shell loop beside a minimal program that appends
-# one line, on the disk of the build folder (bench/cli). BENCH_CLI_REPETITIONS
-# (default 15) pairs of each.
+# protokoll TEXT from a shell loop beside a minimal C program that appends one
+# dated line, and 1,000,000 lines waiting in a file as protokoll's standard
+# input beside tee -a, on the disk of the build folder (bench/cli).
+# BENCH_CLI_REPETITIONS (default 15) pairs of the first two,
+# BENCH_CLI_PIPE_REPETITIONS (default 5) of the last.
 cli_section() {
-  echo "== protokoll: from a pipe, and one call per entry =="
+  echo "== protokoll: from a pipe, one call per entry, and lines already waiting =="
   "$bin_dir/cli_bench" "$bin_dir/protokoll" "$bin_dir/append_line" "$build_dir/bench-scratch/cli" \
-    "${BENCH_CLI_REPETITIONS:-15}" | tee "$results_dir/cli.txt"
+    "${BENCH_CLI_REPETITIONS:-15}" 20000 200 1000000 "${BENCH_CLI_PIPE_REPETITIONS:-5}" |
+    tee "$results_dir/cli.txt"
 }
 
 SECTIONS=(component concurrent startup cli)
