@@ -34,17 +34,12 @@ constexpr std::string_view kHeader[] = {
 };
 
 // One entry line: " 22.12.26 | 01:27:18 | text". The date and the time each
-// take a reading of the clock of their own, the date first. Its result is
-// left in the last I/O result.
-void WriteEntryLineUnchecked(rtl::TextFile& file, std::string_view text) {
+// take a reading of the clock of their own, the date first.
+void WriteEntryLine(rtl::TextFile& file, std::string_view text) {
   thread_local protokoll::ClockTexts texts;
   const std::string_view date = texts.Date(rtl::CurrentClock().Now());
   const std::string_view time = texts.Time(rtl::CurrentClock().Now());
   file.WriteLine({" ", date, " | ", time, " | ", text});
-}
-
-void WriteEntryLine(rtl::TextFile& file, std::string_view text) {
-  WriteEntryLineUnchecked(file, text);
   rtl::InOutCheck();
 }
 
@@ -92,13 +87,13 @@ Outcome AppendTo(rtl::TextFile& file, std::string_view text) {
   return named ? kWritten : Outcome{TProtokoll::kAppendFailed, /*busy=*/true};
 }
 
-// A fresh log file: the header, the fixed entry and the entry, then its name,
-// then the close. The file gets its name only once its lines are in it, so no
-// other writer ever sees a log without its header or takes the entry's line
-// away, and a log that this call fails to start goes again with the
-// exception; an entry line that fails leaves the log started. Code 1 when the file cannot be
-// created; busy when another writer took its name meanwhile. With `former`,
-// the full log's lock, the new log takes the former one's owners and rights.
+// A fresh log file: the header, the fixed entry and the entry, in one write,
+// then its name, then the close. The file gets its name only once its lines
+// are in it, so no other writer ever sees a log without its header or takes
+// the entry's line away, and a log that this call fails to fill goes again
+// with the exception. Code 1 when the file cannot be created; busy when
+// another writer took its name meanwhile. With `former`, the full log's lock,
+// the new log takes the former one's owners and rights.
 Outcome StartLogFile(const Entry& entry, std::string_view fixed_entry,
                      const rtl::FileLock* former = nullptr) {
   rtl::TextFile file;
@@ -113,13 +108,9 @@ Outcome StartLogFile(const Entry& entry, std::string_view fixed_entry,
     rtl::InOutCheck();
   }
   WriteEntryLine(file, fixed_entry);
-  // When the entry's line fails, the log is named with what reached it.
-  WriteEntryLineUnchecked(file, entry.text);
-  if (const int written = rtl::IOResult(); written != 0) {
-    file.Publish(entry.log_name);
-    rtl::IOResult();  // a log that another writer named meanwhile keeps its own lines
-    throw rtl::EInOutError(written);
-  }
+  WriteEntryLine(file, entry.text);
+  file.Flush();
+  rtl::InOutCheck();
   file.Publish(entry.log_name);
   if (const int result = rtl::IOResult(); result != 0) {
     return {TProtokoll::kCreateFailed, result == rtl::kFileExists};

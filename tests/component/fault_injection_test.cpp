@@ -114,14 +114,9 @@ std::vector<Row> Table() {
       Raises(Way::kAppend, kWrite, 1, kAccessDenied, denied, L::kFormer, 0, B::kNone),
       Raises(Way::kAppend, kClose, 1, kDiskFull, full, L::kFormerAndEntry, 0, B::kNone),
   };
-  // A new file takes its name once its header, its fixed entry and the entry
-  // are in it: failing before the entry, it leaves no log behind; failing at
-  // the entry, it is named with the lines that reached it.
-  auto new_file_after_write = [](std::size_t line) { return line <= 6 ? L::kNone : L::kNewFile; };
-  for (std::size_t line = 1; line <= 7; ++line) {
-    rows.push_back(Raises(Way::kCreate, kWrite, line, kDiskFull, full, new_file_after_write(line),
-                          line - 1, B::kNone));
-  }
+  // A new file's seven lines reach it in one write before it takes its name:
+  // failing, it leaves no log behind.
+  rows.push_back(Raises(Way::kCreate, kWrite, 1, kDiskFull, full, L::kNone, 0, B::kNone));
   // A full log: measure it, take its lock, close it, delete the old backup,
   // rename, create anew.
   for (const Way way : {Way::kRotate, Way::kRotateWithoutBackup}) {
@@ -139,10 +134,7 @@ std::vector<Row> Table() {
         Code(way, kCreate, 1, kAccessDenied, TProtokoll::kCreateFailed, L::kNone, B::kFormerLog));
     rows.push_back(
         Code(way, kPublish, 1, kAccessDenied, TProtokoll::kCreateFailed, L::kNone, B::kFormerLog));
-    for (std::size_t line = 1; line <= 7; ++line) {
-      rows.push_back(Raises(way, kWrite, line, kDiskFull, full, new_file_after_write(line),
-                            line - 1, B::kFormerLog));
-    }
+    rows.push_back(Raises(way, kWrite, 1, kDiskFull, full, L::kNone, 0, B::kFormerLog));
     rows.push_back(Raises(way, kClose, 2, kDiskFull, full, L::kNewFile, 7, B::kFormerLog));
   }
   rows.push_back(Code(Way::kRotate, kDelete, 1, kAccessDenied, TProtokoll::kDeleteFailed,
@@ -275,9 +267,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FailedOperation,
 // the row for that operation says.
 TEST_F(FaultInjection, TheTableFailsEveryOperationOfEveryWay) {
   using enum FileOp;
-  // A new file: six lines, the entry, its name.
-  const std::vector<FileOp> new_file = {kWrite, kWrite, kWrite, kWrite,
-                                        kWrite, kWrite, kWrite, kPublish};
+  // A new file: its seven lines in one write, its name.
+  const std::vector<FileOp> new_file = {kWrite, kPublish};
   auto with_new_file = [&](std::vector<FileOp> before, std::vector<FileOp> after) {
     before.insert(before.end(), new_file.begin(), new_file.end());
     before.insert(before.end(), after.begin(), after.end());
@@ -461,7 +452,7 @@ TEST_F(FaultInjection, AFailedWriteLeavesNoFileOpen) {
   // Every file the entry opened is released again, even on the way out with
   // the exception: as many closes as opens.
   Arrange(Way::kRotate);
-  files_.FailNth(FileOp::kWrite, 3, kDiskFull);
+  files_.FailNth(FileOp::kWrite, 1, kDiskFull);
   EXPECT_THROW(log_.SetText(kText), rtl::EInOutError);
   const std::size_t opens =
       files_.CountOf(FileOp::kCreate) + files_.CountOf(FileOp::kOpenForAppend);

@@ -106,6 +106,8 @@ TEST_F(FileRecords, ARecordThatIsNotOpenAnswers103) {
   EXPECT_EQ(IOResult(), rtl::kFileNotOpen);
 }
 
+// A line to an appended file goes out at once, text and CR LF in one write;
+// a created file's lines go out together, in one write, before it is named.
 TEST_F(FileRecords, WriteLineWritesTextAndCrLfInOneWrite) {
   protokoll_test::FaultFileSystem recording;
   protokoll_test::ScopedFileSystem installed(&recording);
@@ -120,17 +122,24 @@ TEST_F(FileRecords, WriteLineWritesTextAndCrLfInOneWrite) {
   EXPECT_EQ(IOResult(), 0);
   file.WriteLine("");
   EXPECT_EQ(IOResult(), 0);
+  EXPECT_EQ(recording.Writes(), std::vector<std::string>{}) << "before the name";
   file.Publish(name);
+  EXPECT_EQ(IOResult(), 0);
+  file.Close();
+  EXPECT_EQ(IOResult(), 0);
+  file.Append(name);
+  ASSERT_EQ(IOResult(), 0);
+  file.WriteLine("angeh\xE4ngt");
   EXPECT_EQ(IOResult(), 0);
   file.Close();
   EXPECT_EQ(IOResult(), 0);
 
   EXPECT_EQ(recording.Writes(), (std::vector<std::string>{"Gr\xFC\xDF"
-                                                          "e 1\r\n",
-                                                          "\r\n"}));
+                                                          "e 1\r\n\r\n",
+                                                          "angeh\xE4ngt\r\n"}));
   EXPECT_EQ(ReadBytes(name),
             "Gr\xFC\xDF"
-            "e 1\r\n\r\n");
+            "e 1\r\n\r\nangeh\xE4ngt\r\n");
 }
 
 TEST_F(FileRecords, ACreatedFileTakesItsNameWhenPublishedAndGoesWhenClosedBefore) {

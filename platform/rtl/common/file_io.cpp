@@ -67,6 +67,7 @@ TextFile::~TextFile() {
 }
 
 void TextFile::Release() {
+  pending_.clear();
   if (!IsOpen()) return;
   const FileHandle releasing = std::exchange(handle_, kNoFile);
   if (created_.empty()) {
@@ -88,7 +89,17 @@ void TextFile::Create(std::string_view name, const FileLock* like) {
   }
 }
 
+void TextFile::Flush() {
+  if (!Opened() || pending_.empty()) return;
+  SetInOutResult(CurrentFileSystem().Write(handle_, pending_));
+  pending_.clear();
+}
+
 void TextFile::Publish(std::string_view name) {
+  if (!pending_.empty()) {
+    Flush();
+    if (in_out_result != 0) return;
+  }
   if (!Opened()) return;
   SetInOutResult(CurrentFileSystem().Publish(handle_, name));
   if (in_out_result == 0) created_.clear();
@@ -107,6 +118,13 @@ std::int64_t TextFile::Size() {
 
 void TextFile::WriteLine(std::initializer_list<std::string_view> parts) {
   if (!Opened()) return;
+  // A created file's lines wait for Flush, so that they reach it in one write
+  // before it has a name.
+  if (!created_.empty()) {
+    for (const std::string_view part : parts) pending_.append(part);
+    pending_.append("\r\n");
+    return SetInOutResult(0);
+  }
   std::size_t size = 2;
   for (const std::string_view part : parts) size += part.size();
   // An entry line fits the room on the stack; only longer lines take storage.

@@ -88,6 +88,11 @@ std::string LeafOf(const std::string& path);
 // hard link, which fails on a taken name as the rename must. 0 or the errno.
 int RenameNoReplace(int from_folder, const char* from, int to_folder, const char* to);
 
+// The user the process wrote its first entry as. Asked once: the question is
+// a system call, and each entry would ask it. A process that later changes
+// its identity goes on trusting the files of its former one, which it made.
+uid_t FirstWriter();
+
 // Whether a file of `owner` with `links` names may be used in `folder`: in a
 // folder that every user may write, only the caller's or the folder owner's,
 // with one name (posix_safe_paths.cpp).
@@ -108,7 +113,7 @@ class SafeFolder {
   int Error() const { return error_; }  // 0, or the errno of the walk
   int Fd() const { return fd_; }
   const std::string& Leaf() const { return leaf_; }
-  const struct stat& Info() const { return info_; }
+  const struct stat& Info() const;
   // Whether the file `file` of this folder (a link too) may be used.
   bool MayUse(const struct stat& file) const;
   // Whether a link that `link_owner` made in this folder may be followed.
@@ -118,7 +123,8 @@ class SafeFolder {
   std::string leaf_;
   int fd_ = -1;
   int error_ = 0;
-  struct stat info_ {};
+  mutable struct stat info_ {};
+  mutable bool info_known_ = false;
   bool walked_ = false;
   bool guarded_ = false;   // the walk passed a folder that others may write
   uid_t guard_owner_ = 0;  // the first such folder's owner

@@ -111,13 +111,16 @@ int RenameOwn(const std::string& own, const posix::SafeFolder& folder) {
 // can write the new one. As far as the system lets the caller: the log is
 // written all the same.
 void TakeRightsOf(int like, int fd) {
-  struct stat former;
-  if (::fstat(like, &former) != 0) return;
-  const uid_t owner = ::geteuid() == 0 ? former.st_uid : static_cast<uid_t>(-1);
-  if (::fchown(fd, owner, former.st_gid) != 0 && owner != static_cast<uid_t>(-1)) {
-    (void)!::fchown(fd, static_cast<uid_t>(-1), former.st_gid);
+  struct stat former, fresh;
+  if (::fstat(like, &former) != 0 || ::fstat(fd, &fresh) != 0) return;
+  // Root may give the former owner; anyone the group, if a member of it.
+  const uid_t owner = fresh.st_uid == 0 ? former.st_uid : fresh.st_uid;
+  if (owner != fresh.st_uid || former.st_gid != fresh.st_gid) {
+    if (::fchown(fd, owner, former.st_gid) != 0 && owner != fresh.st_uid) {
+      (void)!::fchown(fd, static_cast<uid_t>(-1), former.st_gid);
+    }
   }
-  (void)!::fchmod(fd, former.st_mode & 0777);
+  if ((former.st_mode & 0777) != (fresh.st_mode & 0777)) (void)!::fchmod(fd, former.st_mode & 0777);
 }
 
 // Only regular files and character devices (/dev/null, a terminal) take
@@ -130,14 +133,6 @@ int RefusalOf(const struct statx& info) {
   return 0;
 }
 
-// The user the process wrote its first entry as. Asked once: the question is
-// a system call, and each entry would ask it. A process that later changes
-// its identity goes on trusting the files of its former one, which it made.
-uid_t FirstWriter() {
-  static const uid_t writer = ::geteuid();
-  return writer;
-}
-
 // Whether an opened log that is not the writer's own, or has more names than
 // one, may be used where it lies (posix_safe_paths.cpp): 0, 5, or 2 when its
 // name led elsewhere by the time of the look (another writer rotated it). The
@@ -145,7 +140,8 @@ uid_t FirstWriter() {
 // is a link (one that the rule for links let through), the folder it leads
 // to is the one that counts.
 int RefusalWhereItLies(const std::string& path, int fd, const struct statx& info) {
-  if (!S_ISREG(info.stx_mode) || (info.stx_uid == FirstWriter() && info.stx_nlink == 1)) return 0;
+  if (!S_ISREG(info.stx_mode) || (info.stx_uid == posix::FirstWriter() && info.stx_nlink == 1))
+    return 0;
   constexpr int kMostLinks = 40;
   struct stat held;
   if (::fstat(fd, &held) != 0) return kAccessDenied;

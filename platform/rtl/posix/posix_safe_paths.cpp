@@ -160,6 +160,11 @@ class Walk {
 
 }  // namespace
 
+uid_t FirstWriter() {
+  static const uid_t writer = ::geteuid();
+  return writer;
+}
+
 bool MayUseFile(const struct stat& folder, uid_t owner, nlink_t links) {
   if ((folder.st_mode & S_IWOTH) == 0) return true;
   return (owner == ::geteuid() || owner == folder.st_uid) && links <= 1;
@@ -167,6 +172,11 @@ bool MayUseFile(const struct stat& folder, uid_t owner, nlink_t links) {
 
 SafeFolder::SafeFolder(const std::string& path, bool walk_always) : leaf_(LeafOf(path)) {
   const std::string folder = ParentOf(path);
+  // The current folder is the process's own, whatever its name leads to now.
+  if (folder == "." && !walk_always) {
+    fd_ = AT_FDCWD;
+    return;
+  }
   fd_ = walk_always ? -1
                     : OpenAt2(AT_FDCWD, folder.c_str(), O_PATH | O_DIRECTORY, RESOLVE_NO_SYMLINKS);
   if (fd_ < 0 && (walk_always || errno == ELOOP || errno == ENOSYS)) {
@@ -182,14 +192,28 @@ SafeFolder::SafeFolder(const std::string& path, bool walk_always) : leaf_(LeafOf
   } else if (fd_ < 0) {
     error_ = errno;
   }
-  if (error_ == 0 && ::fstat(fd_, &info_) != 0) error_ = errno;
+}
+
+const struct stat& SafeFolder::Info() const {
+  // Looked at only when a rule asks: most operations need no more than the
+  // folder itself. A folder that cannot be looked at counts as one that every
+  // user may write.
+  if (!info_known_) {
+    if (::fstatat(fd_, fd_ == AT_FDCWD ? "." : "", &info_, fd_ == AT_FDCWD ? 0 : AT_EMPTY_PATH) !=
+        0) {
+      info_ = {};
+      info_.st_mode = S_IFDIR | 0777;
+    }
+    info_known_ = true;
+  }
+  return info_;
 }
 
 bool SafeFolder::MayFollow(uid_t link_owner) const {
   // Without a walk, no folder on the way had a link; the leaf's own folder
   // decides.
-  const bool guarded = walked_ ? guarded_ : OthersMayWrite(info_);
-  const uid_t guard_owner = walked_ ? guard_owner_ : info_.st_uid;
+  const bool guarded = walked_ ? guarded_ : OthersMayWrite(Info());
+  const uid_t guard_owner = walked_ ? guard_owner_ : Info().st_uid;
   return !guarded || link_owner == ::geteuid() || link_owner == guard_owner;
 }
 
@@ -198,8 +222,10 @@ SafeFolder::~SafeFolder() {
 }
 
 bool SafeFolder::MayUse(const struct stat& file) const {
-  // A link counts as a file of the folder: another user's is not taken away.
-  return MayUseFile(info_, file.st_uid, file.st_nlink);
+  // The writer's own file of one name needs no look at the folder. A link
+  // counts as a file of the folder: another user's is not taken away.
+  if (file.st_uid == FirstWriter() && file.st_nlink <= 1) return true;
+  return MayUseFile(Info(), file.st_uid, file.st_nlink);
 }
 
 int OpenSafely(const std::string& path, int flags, int* fd) {

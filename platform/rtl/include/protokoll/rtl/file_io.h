@@ -72,7 +72,10 @@ class TextFile {
   // unpublished, it is gone again. Never empties an existing file. With a
   // held lock, the new file takes the locked file's permissions and owners.
   void Create(std::string_view name, const FileLock* like = nullptr);
-  // Gives the created file its name: 80 when a file of that name exists by now.
+  // Writes the lines of a created file, which wait for it, in one write.
+  void Flush();
+  // Gives the created file its name, its lines written first: 80 when a file
+  // of that name exists by now.
   void Publish(std::string_view name);
   // Opens an existing file to write at its end, and measures it, waiting for
   // others until `deadline` at most (by default, not at all). When it opened but could not be
@@ -83,9 +86,9 @@ class TextFile {
   std::int64_t Size();
   // Writes the bytes of `text` and CR LF.
   void WriteLine(std::string_view text) { WriteLine({text}); }
-  // Writes the bytes of the parts, one after the other, and CR LF, as one line.
-  // A line to an appended file takes its room first, so that a full disk
-  // refuses it whole.
+  // Writes the bytes of the parts, one after the other, and CR LF, as one line:
+  // to an appended file at once, in one write, after taking its room, so that
+  // a full disk refuses it whole; to a created file when it is flushed.
   void WriteLine(std::initializer_list<std::string_view> parts);
   // False once the file has no name left: another writer renamed it away and
   // deleted it. True for a file that is not open.
@@ -106,6 +109,7 @@ class TextFile {
   std::int64_t end_ = -1;  // where the next line of an appended file begins, as far as known
   std::string created_;    // the name of a created file until it is published
   std::string line_;       // a line too long for the room on the stack
+  std::string pending_;    // the lines of a created file not yet written
 };
 
 }  // namespace rtl
