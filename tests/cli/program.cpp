@@ -40,8 +40,8 @@ Program::Program(const std::vector<std::string>& command) : Program(command, Sta
 
 Program::Program(const std::vector<std::string>& command, const Start& start)
     : scratch_(fs::temp_directory_path()) {
-  int input[2];
-  if (::pipe2(input, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  int input[2] = {-1, -1};
+  if (start.standard_input < 0 && ::pipe2(input, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   int closed_pipe[2] = {-1, -1};
   if (start.errors_to_closed_pipe && ::pipe2(closed_pipe, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe");
@@ -49,9 +49,14 @@ Program::Program(const std::vector<std::string>& command, const Start& start)
 
   posix_spawn_file_actions_t files;
   Check(::posix_spawn_file_actions_init(&files), "posix_spawn_file_actions_init");
-  ::posix_spawn_file_actions_adddup2(&files, input[0], STDIN_FILENO);
-  ::posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, (scratch_ / "out").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::posix_spawn_file_actions_adddup2(
+      &files, start.standard_input >= 0 ? start.standard_input : input[0], STDIN_FILENO);
+  if (start.standard_output >= 0) {
+    ::posix_spawn_file_actions_adddup2(&files, start.standard_output, STDOUT_FILENO);
+  } else {
+    ::posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, (scratch_ / "out").c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   if (start.errors_to_closed_pipe) {
     ::posix_spawn_file_actions_adddup2(&files, closed_pipe[1], STDERR_FILENO);
   } else {
@@ -70,7 +75,12 @@ Program::Program(const std::vector<std::string>& command, const Start& start)
   if (!start.ignore_hangup) ::sigaddset(&defaults, SIGHUP);
   ::posix_spawnattr_setsigmask(&attributes, &none);
   ::posix_spawnattr_setsigdefault(&attributes, &defaults);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (start.process_group >= 0) {
+    ::posix_spawnattr_setpgroup(&attributes, start.process_group);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  ::posix_spawnattr_setflags(&attributes, flags);
 
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
@@ -94,7 +104,7 @@ Program::Program(const std::vector<std::string>& command, const Start& start)
   if (start.ignore_hangup) ::sigaction(SIGHUP, &hangup_before, nullptr);
   ::posix_spawn_file_actions_destroy(&files);
   ::posix_spawnattr_destroy(&attributes);
-  ::close(input[0]);
+  if (input[0] >= 0) ::close(input[0]);
   input_ = input[1];
   if (start.errors_to_closed_pipe) {
     ::close(closed_pipe[0]);
@@ -115,6 +125,7 @@ Program::~Program() {
 }
 
 void Program::Send(std::string_view bytes) {
+  if (input_ < 0) return;
   // The program may have ended, and the pipe with it: that shows in its
   // ending, not as a signal to the test.
   static const bool ignoring = [] { return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR; }();
@@ -129,6 +140,7 @@ void Program::Send(std::string_view bytes) {
 
 std::size_t Program::Unread() const {
   int unread = 0;  // a pipe tells at either end what lies in it
+  if (input_ < 0) return 0;
   return ::ioctl(input_, FIONREAD, &unread) == 0 ? static_cast<std::size_t>(unread) : 0;
 }
 

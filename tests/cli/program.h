@@ -35,6 +35,12 @@ class Program {
     std::vector<std::string> environment;  // "NAME=value", beside the test's own
     bool ignore_hangup = false;            // SIGHUP ignored from the start, as under nohup
     bool errors_to_closed_pipe = false;    // standard error a pipe nobody reads
+    // Descriptors the test keeps to take as standard input (a file, another
+    // program's pipe) and output, in place of the test's pipe and file; -1 for those.
+    int standard_input = -1;
+    int standard_output = -1;
+    // The process group: -1 the test's, 0 a new one of its own, else that one.
+    pid_t process_group = -1;
   };
 
   // Starts `command` (a program and its arguments) at once.
@@ -44,8 +50,9 @@ class Program {
   Program& operator=(const Program&) = delete;
   ~Program();
 
+  // Sends to the test's pipe; nothing with a standard input of the test's own.
   void Send(std::string_view bytes);
-  // How many of the bytes sent the program has not read yet.
+  // How many of the bytes sent the program has not read yet, also after its end.
   std::size_t Unread() const;
   void CloseInput();
   void Signal(int signal_number);
