@@ -10,28 +10,44 @@ std::string_view WithoutCarriageReturn(std::string_view line) {
 
 }  // namespace
 
+LineAssembler::LineAssembler(std::size_t max_line) : max_line_(max_line) {}
+
 void LineAssembler::Feed(std::string_view bytes, const LineSink& sink) {
-  for (std::size_t end; (end = bytes.find('\n')) != std::string_view::npos;) {
-    bool go_on;
-    if (pending_.empty()) {
+  for (;;) {
+    const std::size_t end = bytes.find('\n');
+    const bool complete = end != std::string_view::npos;
+    if (!dropping_) {
       // Most lines arrive whole: handed on from the input's own bytes.
-      go_on = sink(WithoutCarriageReturn(bytes.substr(0, end)));
-    } else {
-      pending_.append(bytes.substr(0, end));
-      go_on = sink(WithoutCarriageReturn(pending_));
-      pending_.clear();
+      std::string_view line = bytes.substr(0, end);
+      if (!pending_.empty() || !complete) {
+        // One byte past the bound tells a cut, or two when that one is a
+        // carriage return, which a line feed may follow.
+        pending_.append(line.substr(0, max_line_ + 2 - pending_.size()));
+        line = pending_;
+      }
+      const bool cut =
+          line.size() > max_line_ + 1 || (line.size() == max_line_ + 1 && !line.ends_with('\r'));
+      if (cut) {
+        sink(Line{line.substr(0, max_line_), number_, true});
+        dropping_ = true;
+        pending_.clear();
+      } else if (complete) {
+        sink(Line{WithoutCarriageReturn(line), number_, false});
+        pending_.clear();
+      }
     }
-    if (!go_on) return;
+    if (!complete) return;
+    dropping_ = false;
+    ++number_;
     bytes.remove_prefix(end + 1);
   }
-  pending_.append(bytes);
 }
 
 void LineAssembler::Finish(const LineSink& sink) {
   if (pending_.empty()) return;
   const std::string last = std::move(pending_);
   pending_.clear();
-  sink(WithoutCarriageReturn(last));
+  sink(Line{WithoutCarriageReturn(last), number_, false});
 }
 
 }  // namespace protokoll_cli

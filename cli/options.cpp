@@ -32,19 +32,27 @@ CLI::Validator Rule(std::function<std::string(std::string&)> check) {
   return CLI::Validator(std::move(check), "", "rule");
 }
 
+// A size as 4096, 64K or 1M (K and M as 1024 and 1048576), or a negative
+// number, in `bytes`; false when it is neither.
+bool ParseSize(const std::string& value, std::int64_t* bytes) {
+  if (value.starts_with('-')) return ParseNumber(value, bytes);
+  std::string number = value;
+  try {
+    CLI::AsSizeValue(/*kb_is_1000=*/false)(number);
+  } catch (const CLI::ValidationError&) {
+    return false;
+  }
+  return ParseNumber(number, bytes);
+}
+
+std::string NotASize(const std::string& value) {
+  return value + " is not a size in bytes (such as 4096, 64K or 1M)";
+}
+
 std::string CountRule(std::string& value) {
   const std::string rule = "the size limit must be from 1024 to 2147483647 bytes, not " + value;
   std::int64_t count = 0;
-  if (value.starts_with('-') && ParseNumber(value, &count)) return rule;
-  std::string bytes = value;
-  try {
-    CLI::AsSizeValue(/*kb_is_1000=*/false)(bytes);
-  } catch (const CLI::ValidationError&) {
-    bytes.clear();
-  }
-  if (!ParseNumber(bytes, &count)) {
-    return value + " is not a size in bytes (such as 4096, 64K or 1M)";
-  }
+  if (!ParseSize(value, &count)) return NotASize(value);
   if (count > std::numeric_limits<std::int32_t>::max()) return rule;
   Probe().SetCount(static_cast<std::int32_t>(count));
   if (Probe().Count() != count) return rule;
@@ -95,6 +103,20 @@ std::string BackupNameRule(const Settings& settings) {
          " itself; choose another suffix";
 }
 
+// The bound of a line cannot be below the line length, which would cut a
+// line that fits one entry: checked once both are known.
+std::string MaxLineRule(const std::string& value, Settings& settings) {
+  std::int64_t bytes = 0;
+  if (!ParseSize(value, &bytes)) return "--max-line: " + NotASize(value);
+  if (bytes < settings.line_length || bytes > static_cast<std::int64_t>(kLargestMaxLine)) {
+    return "--max-line: the bound of a line must be from the line length, " +
+           std::to_string(settings.line_length) + ", to " + std::to_string(kLargestMaxLine) +
+           " bytes, not " + value;
+  }
+  settings.max_line = static_cast<std::size_t>(bytes);
+  return "";
+}
+
 }  // namespace
 
 CommandLine ReadCommandLine(int argc, const char* const* argv) {
@@ -128,6 +150,8 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
   app.add_option("-l,--line-length", line_length)
       ->transform(Rule(LineLengthRule))
       ->multi_option_policy(last);
+  std::string max_line = std::to_string(settings.max_line);
+  app.add_option("-m,--max-line", max_line)->multi_option_policy(last);
   app.add_option("TEXT", settings.words);
 
   try {
@@ -143,7 +167,9 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
   settings.count = count;
   settings.line_length = static_cast<std::uint8_t>(line_length);
   if (line.outcome == CommandLine::Outcome::kRun) {
-    if (std::string rule = BackupNameRule(settings); !rule.empty()) {
+    std::string rule = MaxLineRule(max_line, settings);
+    if (rule.empty()) rule = BackupNameRule(settings);
+    if (!rule.empty()) {
       line.outcome = CommandLine::Outcome::kUsageError;
       line.usage_error = std::move(rule);
     }

@@ -4,18 +4,24 @@
 //   protokoll [OPTION]... [TEXT]...
 //   -d, --directory=DIR   Path        -f, --file=NAME      Filename
 //   -c, --count=SIZE      Count       -s, --suffix=SUFFIX  Backupsuffix
-//   -l, --line-length=N   Linelength  -h, --help           --version
+//   -l, --line-length=N   Linelength  -m, --max-line=SIZE  the bound of a line
+//   -h, --help            --version
 //
 // A value that the component would replace by its rule (a name of 13
 // characters, a Count below 1024) is a usage error that says the rule: a
 // script should not write to a name it did not ask for.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace protokoll_cli {
+
+// As logger(1) bounds a message.
+inline constexpr std::size_t kDefaultMaxLine = 1024;
+inline constexpr std::size_t kLargestMaxLine = 1024 * 1024;
 
 struct Settings {
   std::string directory;  // Path; "." unless given
@@ -23,6 +29,9 @@ struct Settings {
   std::int32_t count = 0;
   std::string suffix;
   std::uint8_t line_length = 0;
+  // The most bytes of a line of standard input that make entries; the rest
+  // of a longer line is cut. From the line length to kLargestMaxLine.
+  std::size_t max_line = kDefaultMaxLine;
   std::vector<std::string> words;  // TEXT, as given
 
   // Without TEXT, or with "-" alone, the entries come from standard input.

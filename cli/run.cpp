@@ -18,52 +18,58 @@ constexpr int kWritten = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-// Writes a Windows-1252 text as its entries until a stop request comes; false
-// when any failed.
-bool WriteEntries(EntryWriter& writer, StopRequests& stop, std::string_view ansi) {
+// Writes a Windows-1252 text as its entries, all of them: a stop request
+// waits for the end of the reading; false when any failed.
+bool WriteEntries(EntryWriter& writer, std::string_view ansi) {
   bool written = true;
   const EntryTexts texts(ansi, writer.LineLength());
-  for (std::size_t i = 0; i < texts.Count() && !stop.Pending(); ++i) {
-    stop.BeginEntry();
-    written = writer.Write(texts[i]) && written;
-    stop.EndEntry();
-  }
+  for (std::size_t i = 0; i < texts.Count(); ++i) written = writer.Write(texts[i]) && written;
   return written;
 }
 
-int WriteWords(EntryWriter& writer, StopRequests& stop, const std::vector<std::string>& words) {
+int WriteWords(EntryWriter& writer, const std::vector<std::string>& words) {
   std::string text;
   for (const std::string& word : words) {
     if (!text.empty()) text += ' ';
     text += word;
   }
-  return WriteEntries(writer, stop, AnsiFromArgument(text)) ? kWritten : kFailed;
+  return WriteEntries(writer, AnsiFromArgument(text)) ? kWritten : kFailed;
 }
 
-int WriteLinesOfInput(EntryWriter& writer, StopRequests& stop) {
+// Every line read is written, and at a stop the unfinished last one and what
+// a pipe already holds too; then no more is read. A cut line is said on
+// standard error and counts as written: the bound is the user's.
+int WriteLinesOfInput(EntryWriter& writer, StopRequests& stop, std::size_t max_line) {
   bool written = true;
-  const LineSink sink = [&](std::string_view line) {
-    if (IsBlank(line)) return !stop.Pending();
-    const bool ok = IsAscii(line) ? WriteEntries(writer, stop, line)
-                                  : WriteEntries(writer, stop, AnsiFromInput(line));
+  const LineSink sink = [&](const Line& line) {
+    if (line.cut) {
+      WriteToStandardError(FailureLine("line " + std::to_string(line.number),
+                                       "cut after " + std::to_string(max_line) + " bytes"));
+    }
+    if (IsBlank(line.text)) return;
+    const bool ok = IsAscii(line.text) ? WriteEntries(writer, line.text)
+                                       : WriteEntries(writer, AnsiFromInput(line.text));
     written = ok && written;
-    return !stop.Pending();
   };
-  LineAssembler lines;
+  LineAssembler lines(max_line);
   std::string chunk;
   for (;;) {
     switch (ReadStandardInput(stop, chunk)) {
       case InputState::kData:
         lines.Feed(chunk, sink);  // a stop request shows at the next read
-        break;
+        continue;
       case InputState::kEnd:
-        lines.Finish(sink);
-        return written ? kWritten : kFailed;
+        break;
       case InputState::kStopped:
-        return written ? kWritten : kFailed;
+        TakeWhatInputHolds(chunk);
+        lines.Feed(chunk, sink);
+        break;
       case InputState::kFailed:
-        return kFailed;
+        written = false;
+        break;
     }
+    lines.Finish(sink);
+    return written ? kWritten : kFailed;
   }
 }
 
@@ -95,8 +101,8 @@ int Run(int argc, const char* const* argv) {
   StopRequests stop;
   EntryWriter writer(line.settings);
   const int status = line.settings.FromStandardInput()
-                         ? WriteLinesOfInput(writer, stop)
-                         : WriteWords(writer, stop, line.settings.words);
+                         ? WriteLinesOfInput(writer, stop, line.settings.max_line)
+                         : WriteWords(writer, line.settings.words);
   stop.HonourPending();
   return status;
 }

@@ -6,7 +6,7 @@ namespace protokoll_cli {
 
 // 0 when every entry was written, 1 when any failed, 2 for a usage error.
 // Ended by a stop request (a signal on Linux), it ends as that request would
-// have, once the entry in hand is written.
+// have, once every line it has read is written.
 int Run(int argc, const char* const* argv);
 
 }  // namespace protokoll_cli

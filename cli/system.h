@@ -7,9 +7,10 @@
 // Windows), as file names are, which go to the system unchanged.
 //
 // Stop requests: SIGTERM, SIGINT, SIGHUP and SIGPIPE (a closed pipe) on Linux;
-// Ctrl+C, Ctrl+Break and the console's closing on Windows. A request that
-// comes while an entry is written waits for its end, so the program always
-// ends between two entries.
+// Ctrl+C, Ctrl+Break and the console's closing on Windows. A request ends the
+// reading, never an entry: the program writes every line it has read, takes
+// what a pipe already holds without waiting for more, writes that too, and
+// then ends as the request would have ended it.
 #pragma once
 
 #include <string>
@@ -31,17 +32,14 @@ bool WriteToStandardError(std::string_view text);
 
 class StopRequests {
  public:
-  // From now on until destruction a request waits for the entry in hand.
+  // From now on until destruction a request waits until what was read is written.
   StopRequests();
   StopRequests(const StopRequests&) = delete;
   StopRequests& operator=(const StopRequests&) = delete;
   ~StopRequests();
 
-  // Whether a request has come: then no further entry is begun.
+  // Whether a request has come: then no more input is waited for.
   bool Pending() const;
-  // Brackets the writing of one entry.
-  void BeginEntry();
-  void EndEntry();
   // With a request pending, ends the program as the request would have ended
   // it at once; else returns.
   void HonourPending();
@@ -53,5 +51,10 @@ enum class InputState { kData, kEnd, kStopped, kFailed };
 // as any have arrived, however few. kStopped when a stop request comes first;
 // kFailed, with the reason on standard error, when the input cannot be read.
 InputState ReadStandardInput(StopRequests& stop, std::string& chunk);
+
+// What standard input holds at a stop, in `bytes`, taken without waiting: the
+// bytes that lie in a pipe at the call (not those that come meanwhile), and
+// nothing from a file or a terminal, whose rest the stop is meant to leave.
+void TakeWhatInputHolds(std::string& bytes);
 
 }  // namespace protokoll_cli

@@ -1,15 +1,18 @@
 // Linux: standard input read as it arrives, and the signals that end the
-// program held back while an entry is written.
+// program held back until what it has read is written.
 //
 // The handlers only note the signal and wake the wait for input through a
 // pipe of their own. They are installed with SA_RESTART, so that a signal
-// interrupts none of the component's system calls: the entry goes on, and
-// the program ends by that signal once it is written, as it would have ended
-// at once. poll() is never restarted, so the wait for input ends at once.
+// interrupts none of the component's system calls: the entries go on, and
+// the program ends by that signal once they are written, as it would have
+// ended at once. poll() is never restarted, so the wait for input ends at once.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -74,8 +77,6 @@ StopRequests::~StopRequests() {
 bool StopRequests::Pending() const {
   return pending_signal != 0;
 }
-void StopRequests::BeginEntry() {}
-void StopRequests::EndEntry() {}
 
 void StopRequests::HonourPending() {
   const int signal_number = pending_signal;
@@ -110,6 +111,31 @@ InputState ReadStandardInput(StopRequests& stop, std::string& chunk) {
     WriteToStandardError(FailureLine("standard input", std::strerror(errno)));
     return InputState::kFailed;
   }
+}
+
+// What a writer has put into the pipe is sent, as far as it can tell: its
+// last lines, a service's words on its way out among them, belong in the log.
+// Taken as the pipe tells its size and never more than it holds at each read,
+// so no read waits, though the descriptor stays blocking for those who share it.
+void TakeWhatInputHolds(std::string& bytes) {
+  bytes.clear();
+  struct stat input;
+  if (::fstat(STDIN_FILENO, &input) != 0) return;
+  if (!S_ISFIFO(input.st_mode) && !S_ISSOCK(input.st_mode)) return;
+  int held = 0;
+  if (::ioctl(STDIN_FILENO, FIONREAD, &held) != 0 || held <= 0) return;
+  bytes.resize(static_cast<std::size_t>(held));
+  std::size_t taken = 0;
+  while (taken < bytes.size()) {
+    int now = 0;
+    if (::ioctl(STDIN_FILENO, FIONREAD, &now) != 0 || now <= 0) break;
+    const std::size_t wanted = std::min(bytes.size() - taken, static_cast<std::size_t>(now));
+    const ssize_t got = ::read(STDIN_FILENO, bytes.data() + taken, wanted);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    taken += static_cast<std::size_t>(got);
+  }
+  bytes.resize(taken);
 }
 
 }  // namespace protokoll_cli

@@ -83,6 +83,23 @@ const UsageErrorCase kUsageErrors[] = {
     {"DirectoryABackslashAlone",
      {"-d", "\\"},
      "--directory: the directory must not be empty, nor a backslash alone"},
+    {"MaxLineBelowTheLineLength",
+     {"-m", "56"},
+     "--max-line: the bound of a line must be from the line length, 57, to 1048576 bytes, not 56"},
+    // The line length given after it counts.
+    {"MaxLineBelowAShorterLineLength",
+     {"--max-line=19", "-l", "20"},
+     "--max-line: the bound of a line must be from the line length, 20, to 1048576 bytes, not 19"},
+    {"MaxLinePastOneMebibyte",
+     {"-m", "1025K"},
+     "--max-line: the bound of a line must be from the line length, 57, to 1048576 bytes, not "
+     "1025K"},
+    {"MaxLineNegative",
+     {"--max-line=-1"},
+     "--max-line: the bound of a line must be from the line length, 57, to 1048576 bytes, not -1"},
+    {"MaxLineNotASize",
+     {"-m", "1.5K"},
+     "--max-line: 1.5K is not a size in bytes (such as 4096, 64K or 1M)"},
     {"UnknownOption", {"--verbose"}, "The following argument was not expected: --verbose"},
     {"MissingValue", {"--count"}, "--count: 1 required INT missing"},
     {"EmptyValue", {"--file="}, "--file: 1 required TEXT missing"},
@@ -152,6 +169,13 @@ const AcceptedCase kAccepted[] = {
      "PROTOKOL.TXT",
      "",
      {std::string(255, 'a')}},
+    // The bound is one of standard input's lines: the words are written whole.
+    {"WordsHaveNoBound",
+     {"-l", "20", "-m", "20", std::string(45, 'a')},
+     0,
+     "PROTOKOL.TXT",
+     "",
+     {std::string(20, 'a'), std::string(20, 'a'), std::string(5, 'a')}},
     {"WordsJoinedBySingleSpaces",
      {"eins", "zwei  drei", "vier"},
      0,
@@ -219,9 +243,9 @@ TEST_F(Options, HelpSaysHowLongLinesAndCharactersAreTreated) {
   EXPECT_EQ(ending.status, 0);
   EXPECT_EQ(ending.errors, "");
   EXPECT_TRUE(ending.output.starts_with("Usage: protokoll [OPTION]... [TEXT]...\n"));
-  for (const char* line :
-       {"  -d, --directory=DIR ", "  -f, --file=NAME ", "  -c, --count=SIZE ",
-        "  -s, --suffix=SUFFIX ", "  -l, --line-length=N ", "  -h, --help ", "      --version "}) {
+  for (const char* line : {"  -d, --directory=DIR ", "  -f, --file=NAME ", "  -c, --count=SIZE ",
+                           "  -s, --suffix=SUFFIX ", "  -l, --line-length=N ",
+                           "  -m, --max-line=SIZE ", "  -h, --help ", "      --version "}) {
     EXPECT_NE(ending.output.find(std::string("\n") + line), std::string::npos) << line;
   }
   EXPECT_NE(ending.output.find("it is written as several entries of that\nlength"),
