@@ -33,14 +33,27 @@ constexpr std::string_view kHeader[] = {
     "----------|----------|----------------------------------------------------------",
 };
 
+// The date and time texts of the clock's readings, made once per day and second.
+protokoll::ClockTexts& Texts() {
+  thread_local protokoll::ClockTexts texts;
+  return texts;
+}
+
 // One entry line: " 22.12.26 | 01:27:18 | text". The date and the time each
 // take a reading of the clock of their own, the date first.
 void WriteEntryLine(rtl::TextFile& file, std::string_view text) {
-  thread_local protokoll::ClockTexts texts;
-  const std::string_view date = texts.Date(rtl::CurrentClock().Now());
-  const std::string_view time = texts.Time(rtl::CurrentClock().Now());
+  const std::string_view date = Texts().Date(rtl::CurrentClock().Now());
+  const std::string_view time = Texts().Time(rtl::CurrentClock().Now());
   file.WriteLine({" ", date, " | ", time, " | ", text});
   rtl::InOutCheck();
+}
+
+// The same line with its CR LF, at the end of `lines`.
+void AppendEntryLine(std::string& lines, std::string_view text) {
+  const std::string_view date = Texts().Date(rtl::CurrentClock().Now());
+  lines.append(" ").append(date).append(" | ");
+  const std::string_view time = Texts().Time(rtl::CurrentClock().Now());
+  lines.append(time).append(" | ").append(text).append("\r\n");
 }
 
 // What a step of an entry came to: written (no code), or a code to report.
@@ -217,23 +230,59 @@ void TProtokoll::SetPath(std::string value) {
   log_name_ = protokoll::LogFileName(path_, filename_);
 }
 
-void TProtokoll::SetText(std::string_view value) {
+void TProtokoll::KeepText(std::string_view value, std::string& kept) const {
   // Most texts keep every character: then the text is its first Linelength
   // characters, taken over without a copy of its own (assign copes with
   // `value` being Text() itself).
   const std::string_view head = value.substr(0, linelength_);
   if (std::all_of(head.begin(), head.end(), protokoll::IsKeptInEntry)) {
-    text_.assign(head);
-  } else {
-    std::string kept;
-    kept.reserve(head.size());
-    for (const char c : value) {
-      if (kept.size() == linelength_) break;
-      if (protokoll::IsKeptInEntry(c)) kept += c;
-    }
-    text_ = std::move(kept);
+    kept.assign(head);
+    return;
   }
+  std::string filtered;
+  filtered.reserve(head.size());
+  for (const char c : value) {
+    if (filtered.size() == linelength_) break;
+    if (protokoll::IsKeptInEntry(c)) filtered += c;
+  }
+  kept = std::move(filtered);
+}
+
+void TProtokoll::SetText(std::string_view value) {
+  KeepText(value, text_);
   WriteEntry();
+}
+
+std::size_t TProtokoll::AppendTexts(std::span<const std::string_view> texts) {
+  if (!enabled_ || texts.empty()) return 0;
+  rtl::TextFile file;
+  file.Append(log_name_, std::chrono::steady_clock::now() + rtl::kLockWait);
+  if (!file.IsOpen() || rtl::IOResult() != 0) return 0;
+  // Each text measured against Count as if written alone: the one that takes
+  // the log to Count is the last that goes in.
+  std::int64_t size = file.Size();
+  std::string lines;
+  std::string kept;
+  std::size_t taken = 0;
+  while (taken < texts.size() && size < count_) {
+    KeepText(texts[taken], kept);
+    if (kept.empty()) break;
+    const std::size_t before = lines.size();
+    AppendEntryLine(lines, kept);
+    size += static_cast<std::int64_t>(lines.size() - before);
+    ++taken;
+  }
+  if (taken == 0) return 0;
+  file.WriteLines(lines);
+  rtl::InOutCheck();
+  // Rotated away and deleted meanwhile: the lines reached no file, and are
+  // written again one by one.
+  const bool named = file.HasName();
+  file.Close();
+  rtl::InOutCheck();
+  if (!named) return 0;
+  text_ = std::move(kept);
+  return taken;
 }
 
 void TProtokoll::Report(std::int32_t code) const {

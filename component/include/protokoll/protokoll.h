@@ -14,7 +14,9 @@
 //   log.SetText("Server gestartet");
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -61,6 +63,22 @@ class TProtokoll : public classes::TComponent {
   const std::string& Text() const { return text_; }
   // Filters and cuts the text, stores it, and writes the entry at once.
   void SetText(std::string_view value);
+  // Writes the first of `texts` as entries, as assigning each to Text would,
+  // but together: those that the log takes below Count go in with one open,
+  // one write and one close. Each is filtered and cut as Text's writer does,
+  // takes its own readings of the clock, and is measured against Count as if
+  // written alone, so that a rotation falls where it would fall one by one.
+  // Returns how many it wrote, and Text then holds the last of them; 0 when
+  // the first cannot go in this way (logging off, a text that keeps nothing,
+  // no log, a full one, another writer at work): that one is for Text, which
+  // creates, rotates and reports. Reports no code; a failed write or close
+  // raises rtl::EInOutError, and a failed write leaves none of them in the log.
+  //
+  //   for (std::size_t i = 0; i < texts.size();) {
+  //     const std::size_t taken = log.AppendTexts(std::span(texts).subspan(i));
+  //     if (taken == 0) log.SetText(texts[i++]); else i += taken;
+  //   }
+  std::size_t AppendTexts(std::span<const std::string_view> texts);
   const TNotifyErrorEvent& OnError() const { return on_error_; }
   void SetOnError(TNotifyErrorEvent handler) { on_error_ = std::move(handler); }
 
@@ -71,6 +89,8 @@ class TProtokoll : public classes::TComponent {
  private:
   void WriteEntry();
   void Report(std::int32_t code) const;
+  // `value` filtered and cut by the rule of Text's writer, into `kept`.
+  void KeepText(std::string_view value, std::string& kept) const;
 
   std::string about_;
   std::string text_;

@@ -149,6 +149,21 @@ void TextFile::WriteLine(std::initializer_list<std::string_view> parts) {
   SetInOutResult(CurrentFileSystem().Write(handle_, std::string_view(line, size)));
 }
 
+void TextFile::WriteLines(std::string_view lines) {
+  if (!Opened()) return;
+  if (!created_.empty()) {
+    pending_.append(lines);
+    return SetInOutResult(0);
+  }
+  if (end_ >= 0) {
+    if (const int result = CurrentFileSystem().Reserve(handle_, end_, lines.size())) {
+      return SetInOutResult(result);
+    }
+    end_ += static_cast<std::int64_t>(lines.size());
+  }
+  SetInOutResult(CurrentFileSystem().Write(handle_, lines));
+}
+
 bool TextFile::HasName() {
   return !IsOpen() || CurrentFileSystem().HasName(handle_);
 }

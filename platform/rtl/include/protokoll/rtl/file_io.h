@@ -74,6 +74,9 @@ class TextFile {
   void Create(std::string_view name, const FileLock* like = nullptr);
   // Writes the lines of a created file, which wait for it, in one write.
   void Flush();
+  // Writes `lines`, whole lines each ended by CR LF already, in one write: to
+  // an appended file after taking their room.
+  void WriteLines(std::string_view lines);
   // Gives the created file its name, its lines written first: 80 when a file
   // of that name exists by now.
   void Publish(std::string_view name);
