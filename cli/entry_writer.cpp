@@ -1,5 +1,7 @@
 #include "entry_writer.h"
 
+#include <span>
+
 #include "failure_messages.h"
 #include "protokoll/log_file_names.h"
 #include "protokoll/rtl/exceptions.h"
@@ -30,6 +32,25 @@ bool EntryWriter::Write(std::string_view text) {
   if (reported_ < 0) return true;
   WriteToStandardError(FailureLine(shown_log_name_, CodeText(reported_)));
   return false;
+}
+
+bool EntryWriter::WriteAll(const std::vector<std::string>& texts) {
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  bool written = true;
+  for (std::size_t i = 0; i < views.size();) {
+    std::size_t taken = 0;
+    try {
+      taken = log_.AppendTexts(std::span(views).subspan(i));
+    } catch (const rtl::EInOutError&) {
+      // None of them went in: the next is written alone, and says why.
+    }
+    if (taken > 0) {
+      i += taken;
+    } else {
+      written = Write(views[i++]) && written;
+    }
+  }
+  return written;
 }
 
 }  // namespace protokoll_cli

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "options.h"
 #include "protokoll/protokoll.h"
@@ -19,6 +20,10 @@ class EntryWriter {
   // Writes one entry; false when it failed, and the failure is on standard
   // error then.
   bool Write(std::string_view text);
+  // Writes entries in their order, as one by one, those that the log takes
+  // together in one write at once; false when any failed, each failure on
+  // standard error.
+  bool WriteAll(const std::vector<std::string>& texts);
 
   std::size_t LineLength() const { return log_.Linelength(); }
   // The log file as the user knows it: "./PROTOKOL.TXT".

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "entry_texts.h"
 #include "entry_writer.h"
@@ -39,17 +40,27 @@ int WriteWords(EntryWriter& writer, const std::vector<std::string>& words) {
 // Every line read is written, and at a stop the unfinished last one and what
 // a pipe already holds too; then no more is read. A cut line is said on
 // standard error and counts as written: the bound is the user's.
+// The entries of every line of a read go out together: a producer that is
+// ahead gets its waiting lines written with one open, one write and one
+// close, a slow one its line at once.
 int WriteLinesOfInput(EntryWriter& writer, StopRequests& stop, std::size_t max_line) {
   bool written = true;
+  std::vector<std::string> entries;
   const LineSink sink = [&](const Line& line) {
     if (line.cut) {
       WriteToStandardError(FailureLine("line " + std::to_string(line.number),
                                        "cut after " + std::to_string(max_line) + " bytes"));
     }
     if (IsBlank(line.text)) return;
-    const bool ok = IsAscii(line.text) ? WriteEntries(writer, line.text)
-                                       : WriteEntries(writer, AnsiFromInput(line.text));
-    written = ok && written;
+    const bool ascii = IsAscii(line.text);
+    const std::string ansi = ascii ? std::string() : AnsiFromInput(line.text);
+    const EntryTexts texts(ascii ? std::string_view(line.text) : std::string_view(ansi),
+                           writer.LineLength());
+    for (std::size_t i = 0; i < texts.Count(); ++i) entries.emplace_back(texts[i]);
+  };
+  const auto write_entries = [&] {
+    written = writer.WriteAll(entries) && written;
+    entries.clear();
   };
   LineAssembler lines(max_line);
   std::string chunk;
@@ -57,6 +68,7 @@ int WriteLinesOfInput(EntryWriter& writer, StopRequests& stop, std::size_t max_l
     switch (ReadStandardInput(stop, chunk)) {
       case InputState::kData:
         lines.Feed(chunk, sink);  // a stop request shows at the next read
+        write_entries();
         continue;
       case InputState::kEnd:
         break;
@@ -69,6 +81,7 @@ int WriteLinesOfInput(EntryWriter& writer, StopRequests& stop, std::size_t max_l
         break;
     }
     lines.Finish(sink);
+    write_entries();
     return written ? kWritten : kFailed;
   }
 }
