@@ -1,6 +1,8 @@
 #include "options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -8,7 +10,6 @@
 
 #include "protokoll/log_file_names.h"
 #include "protokoll/protokoll.h"
-#include "protokoll/rtl/file_io.h"
 
 namespace protokoll_cli {
 namespace {
@@ -92,13 +93,22 @@ std::string DirectoryRule(std::string& value) {
 }
 
 // A suffix that gives the backup the log's own name would make every rotation
-// fail with code 4: refused before anything is written, as the name is known.
+// fail with code 4: refused before anything is written. The names are
+// compared as names, as the file system compares them (Windows without regard
+// to case): the files they lead to change while other writers rotate.
 std::string BackupNameRule(const Settings& settings) {
   TProtokoll& probe = Probe();
   probe.SetPath(settings.directory);
   probe.SetFilename(settings.filename);
   const std::string log = protokoll::LogFileName(probe.Path(), probe.Filename());
-  if (!rtl::SameFileName(protokoll::BackupFileName(log, settings.suffix), log)) return "";
+  const std::string backup = protokoll::BackupFileName(log, settings.suffix);
+#ifdef _WIN32
+  const auto folded = [](unsigned char c) { return std::tolower(c); };
+  const bool same = std::ranges::equal(backup, log, {}, folded, folded);
+#else
+  const bool same = backup == log;
+#endif
+  if (!same) return "";
   return "--suffix: with " + settings.suffix + " the backup would be the log " + settings.filename +
          " itself; choose another suffix";
 }
