@@ -137,18 +137,27 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignals, ::testing::Values(SIGTERM, SIGINT
 using StopOfAFile = CliTest;
 
 // A file's rest is not what a pipe holds: the program reads no more of it at a
-// stop, and every line up to where it read is in the log, in order.
+// stop, and every line up to where it read is in the log or its backup, in
+// order. The stop comes while the program waits for a rotation's lock, which
+// the test holds, so that it meets the program in the middle of the file
+// however fast the program writes.
 TEST_F(StopOfAFile, LeavesEveryLineUpToItsReadPositionInTheLog) {
   const std::string text = NumberedLines(1, 1000000);
   protokoll_test::WriteBytes(dir_ / "eingabe.txt", text);
   const int input = ::open((dir_ / "eingabe.txt").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(input, 0);
+  protokoll_test::WriteBytes(Log(), "");
+  protokoll_test::HeldLock lock(dir_.Name() + "\\PROTOKOL.TXT");
+  ASSERT_EQ(lock.Error(), 0);
   Program::Start start;
   start.standard_input = input;  // the test's own, whose position the program's reads move
-  Program program(Command({"-c", "2147483647"}), start);
-  ASSERT_TRUE(Eventually([&] { return protokoll_test::ReadBytes(Log()).size() > 100000; }));
+  Program program(Command({"-c", "1M"}), start);
+  // Full at 1 MiB, the log is held open while its lock is waited for.
+  ASSERT_TRUE(Eventually([&] { return protokoll_test::ReadBytes(Log()).size() >= (1 << 20); }));
+  ASSERT_TRUE(protokoll_test::HoldsOpen(program.Pid(), Log(), std::chrono::seconds(1)));
 
   program.Signal(SIGTERM);
+  lock.Release();
   const Ending ending = program.Wait();
   const off_t position = ::lseek(input, 0, SEEK_CUR);
   ::close(input);
@@ -157,7 +166,9 @@ TEST_F(StopOfAFile, LeavesEveryLineUpToItsReadPositionInTheLog) {
   EXPECT_EQ(ending.errors, "");
   ASSERT_GT(position, 0);
   EXPECT_LT(static_cast<std::size_t>(position), text.size()) << "read on to the end";
-  const Entries entries = EntriesIn(Log());
+  Entries entries = EntriesIn(dir_ / "PROTOKOL.BAK");
+  const Entries after = EntriesIn(Log());
+  entries.insert(entries.end(), after.begin(), after.end());
   const Entries read = LinesOf(std::string_view(text).substr(0, position));
   EXPECT_EQ(entries.size(), read.size());
   EXPECT_EQ(entries, read);
