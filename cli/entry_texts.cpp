@@ -3,14 +3,92 @@
 #include <algorithm>
 
 #include "protokoll/entry_text.h"
+#include "system.h"
 
 namespace protokoll_cli {
+namespace {
+
+constexpr char kEscape = '\x1B';
+constexpr char kBell = '\a';
+constexpr char kNoBreakSpace = '\xA0';
+
+bool Between(char c, int low, int high) {
+  const auto code = static_cast<unsigned char>(c);
+  return code >= low && code <= high;
+}
+
+// A carriage return that no line feed follows sends the terminal's cursor
+// back to the line's start, and what comes after it is written over what came
+// before: progress bars (dd status=progress, apt, curl) send each update so.
+// The log keeps the last update alone, as the terminal showed it when the line
+// was done: each update an entry of its own would fill the log with figures
+// nobody read, and the updates glued together would make the figures wrong.
+// Carriage returns at the line's very end are part of its end.
+std::string_view LastUpdate(std::string_view line) {
+  while (line.ends_with('\r')) line.remove_suffix(1);
+  const std::size_t last = line.rfind('\r');
+  return last == std::string_view::npos ? line : line.substr(last + 1);
+}
+
+// Where the escape sequence that starts at `at` ends, one past its last byte
+// (ECMA-48): the rest of the line when it is unfinished there.
+std::size_t EndOfEscape(std::string_view text, std::size_t at) {
+  std::size_t i = at + 1;
+  if (i == text.size()) return i;
+  const char kind = text[i++];
+  if (kind == '[') {  // CSI: parameter and intermediate bytes, a final byte
+    while (i < text.size() && Between(text[i], 0x20, 0x3F)) ++i;
+    return std::min(i + 1, text.size());
+  }
+  if (kind == ']' || kind == 'P' || kind == 'X' || kind == '^' || kind == '_') {
+    // OSC, DCS, SOS, PM, APC: a string up to the string terminator ESC \,
+    // or for OSC the bell as xterm takes it too.
+    for (; i < text.size(); ++i) {
+      if (kind == ']' && text[i] == kBell) return i + 1;
+      if (text[i] == kEscape && i + 1 < text.size() && text[i + 1] == '\\') return i + 2;
+    }
+    return i;
+  }
+  if (Between(kind, 0x20, 0x2F)) {  // intermediate bytes, a final byte: ESC ( B
+    while (i < text.size() && Between(text[i], 0x20, 0x2F)) ++i;
+    return std::min(i + 1, text.size());
+  }
+  if (Between(kind, 0x30, 0x7E)) return i;  // ESC 7, ESC M, ESC c
+  return at + 1;                            // the escape alone
+}
+
+bool NeedsCleaning(char c) {
+  return c == kEscape || c == '\r' || c == '\t' || c == kNoBreakSpace;
+}
+
+void AppendCleaned(std::string_view ansi, std::string& out) {
+  const std::string_view line = LastUpdate(ansi);
+  for (std::size_t i = 0; i < line.size();) {
+    const char c = line[i];
+    if (c == kEscape) {
+      i = EndOfEscape(line, i);
+      continue;
+    }
+    ++i;
+    if (c == '\t' || c == kNoBreakSpace) {
+      out += ' ';
+    } else if (protokoll::IsKeptInEntry(c)) {
+      out += c;
+    }
+  }
+}
+
+}  // namespace
 
 EntryTexts::EntryTexts(std::string_view ansi, std::size_t line_length)
     : kept_(ansi), line_length_(line_length) {
   if (std::all_of(ansi.begin(), ansi.end(), protokoll::IsKeptInEntry)) return;
   filtered_.reserve(ansi.size());
-  std::copy_if(ansi.begin(), ansi.end(), std::back_inserter(filtered_), protokoll::IsKeptInEntry);
+  if (std::any_of(ansi.begin(), ansi.end(), NeedsCleaning)) {
+    AppendCleaned(ansi, filtered_);
+  } else {
+    std::copy_if(ansi.begin(), ansi.end(), std::back_inserter(filtered_), protokoll::IsKeptInEntry);
+  }
   kept_ = filtered_;
 }
 
@@ -22,8 +100,20 @@ std::string_view EntryTexts::operator[](std::size_t index) const {
   return kept_.substr(std::min(index * line_length_, kept_.size()), line_length_);
 }
 
+bool EntryTexts::Blank() const {
+  return std::all_of(kept_.begin(), kept_.end(), [](char c) { return c == ' '; });
+}
+
 bool IsBlank(std::string_view line) {
-  return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+  // Most lines have a printable ASCII character that nothing can take away:
+  // it is in every console code page and in UTF-8 what it is in Windows-1252.
+  const bool printable =
+      std::any_of(line.begin(), line.end(), [](char c) { return Between(c, 0x21, 0x7E); });
+  const bool sequences =
+      std::any_of(line.begin(), line.end(), [](char c) { return c == kEscape || c == '\r'; });
+  if (printable && !sequences) return false;
+  if (IsAscii(line)) return EntryTexts(line, 1).Blank();
+  return EntryTexts(AnsiFromInput(line), 1).Blank();
 }
 
 bool IsAscii(std::string_view text) {

@@ -1,10 +1,19 @@
-// A line of input as the texts of its entries. The log keeps only the
-// characters from 0x20 to 0x80 of an entry text (the component's character
-// rule, in Windows-1252) and at most Linelength of them; a longer text is
-// written as several entries rather than cut:
-//   EntryTexts("Gr\xF6\xDF" "e", 57)  gives "Gre"
-//   EntryTexts("abcdefgh", 3)         gives "abc", "def", "gh"
-//   EntryTexts("\t", 57)              gives "", which the log reports as code 0
+// A line of input as the texts of its entries. The text is cleaned first,
+// so that what a terminal shows of a program's output is what the log gets:
+//   - terminal escape sequences go whole: CSI (ESC [ ... final byte), OSC
+//     (ESC ] ... BEL or ESC \), the other strings (ESC P, X, ^, _ ... ESC \)
+//     and the short ones (ESC, intermediate bytes, final byte);
+//   - a tab and a no-break space (0xA0) become one space;
+//   - a carriage return inside the line starts the line over, so only the
+//     last update of a progress line stays, as the terminal showed it.
+// Then the log keeps only the characters from 0x20 to 0x80 of the text (the
+// component's character rule, in Windows-1252) and at most Linelength of them;
+// a longer text is written as several entries rather than cut:
+//   EntryTexts("\x1B[01mfoo.cpp:3:4: warning\x1B[m", 57)  gives "foo.cpp:3:4: warning"
+//   EntryTexts("10 MB\r20 MB", 57)                      gives "20 MB"
+//   EntryTexts("Gr\xF6\xDF" "e", 57)                      gives "Gre"
+//   EntryTexts("abcdefgh", 3)                           gives "abc", "def", "gh"
+//   EntryTexts("\x1B[2K", 57)                           gives "", which the log reports as code 0
 #pragma once
 
 #include <cstddef>
@@ -23,6 +32,8 @@ class EntryTexts {
   // At least one.
   std::size_t Count() const;
   std::string_view operator[](std::size_t index) const;
+  // Whether the text keeps nothing but spaces.
+  bool Blank() const;
 
  private:
   std::string filtered_;  // the kept characters, where some were not
@@ -30,7 +41,9 @@ class EntryTexts {
   std::size_t line_length_;
 };
 
-// Whether a line of input holds nothing but spaces and tabs: it makes no entry.
+// Whether a line of input, in the system's encoding, keeps nothing but spaces
+// once cleaned and the character rule applied (an empty line, spaces and tabs,
+// a form feed, an escape sequence alone): it makes no entry.
 bool IsBlank(std::string_view line);
 
 // Whether a text is ASCII alone, which every console code page and UTF-8

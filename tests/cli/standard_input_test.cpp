@@ -1,7 +1,8 @@
 // Standard input: every line an entry as soon as it has arrived, through a
 // pipe that stays open; LF and CR LF; a last line without its end; UTF-8
 // made Windows-1252 and the character rule after it; long lines as several
-// entries; blank lines skipped; a failed entry reported and reading going on.
+// entries; blank lines, and lines that keep nothing, skipped; a failed entry reported and reading
+// going on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -35,7 +36,7 @@ TEST_F(StandardInput, EachLineIsInTheLogBeforeTheNextIsSent) {
       {"Gr\xC3\xB6\xC3\x9F"
        "e: 5 \xE2\x82\xAC\n",
        "Gre: 5 \x80"},
-      {"Tab\tund CR\rmittendrin\n", "Tabund CRmittendrin"},
+      {"Tab\tund\xC2\xA0NBSP\n", "Tab und NBSP"},
   };
   Entries expected;
   for (const Step& step : steps) {
@@ -92,13 +93,11 @@ TEST_F(StandardInput, ALongLineIsWrittenAsSeveralEntriesOfTheLineLength) {
   EXPECT_EQ(EntriesIn(dir_ / "B.TXT"), (Entries{std::string(57, 'x'), "xxx"}));
 }
 
-TEST_F(StandardInput, ALineWithNothingTheLogKeepsIsReportedAndReadingGoesOn) {
-  const Ending ending = RunProgram(InFolder(), "\xC3\xA4\xC3\xB6\xC3\xBC\nweiter\n");
+TEST_F(StandardInput, ALineWithNothingTheLogKeepsIsSkippedLikeABlankOne) {
+  const Ending ending = RunProgram(InFolder(), "\xC3\xA4\xC3\xB6\xC3\xBC\n\f\nweiter\n");
   EXPECT_TRUE(ending.exited);
-  EXPECT_EQ(ending.status, 1);
-  EXPECT_EQ(ending.errors, "protokoll: " + Shown() +
-                               ": code 0: nothing to write: the entry is empty once the "
-                               "characters the log does not take are removed\n");
+  EXPECT_EQ(ending.status, 0);
+  EXPECT_EQ(ending.errors, "");
   EXPECT_EQ(EntriesIn(Log()), (Entries{"weiter"}));
 }
 
