@@ -31,6 +31,13 @@ TEST_F(TerminalOutput, IsInTheLogAsTheTerminalShowedIt) {
        "bin  run.sh"},
       {"ls --hyperlink", "\x1B]8;;file:///tmp/a.txt\x1B\\a.txt\x1B]8;;\x1B\\", "a.txt"},
       {"a window title ended by the bell", "\x1B]0;user@host: ~\a$ make", "$ make"},
+      {"8-bit CSI and OSC in UTF-8",
+       "\xC2\x9B"
+       "31mrot\xC2\x9B"
+       "0m \xC2\x9D"
+       "0;Titel\xC2\x9C"
+       "fertig\xC2\x85",
+       "rot fertig"},
       {"a sequence cut by the line's end", "Fertig\x1B[1", "Fertig"},
       {"a tab", "hello\tworld", "hello world"},
       {"no-break spaces",
