@@ -18,7 +18,8 @@ EntryWriter::EntryWriter(const Settings& settings) {
   log_.SetLinelength(settings.line_length);
   log_.SetOnError([this](std::int32_t code) { reported_ = code; });
   log_.SetEnabled(true);
-  shown_log_name_ = rtl::SystemFileName(protokoll::LogFileName(log_.Path(), log_.Filename()));
+  system_log_name_ = rtl::SystemFileName(protokoll::LogFileName(log_.Path(), log_.Filename()));
+  shown_log_name_ = system_log_name_;
 }
 
 bool EntryWriter::Write(std::string_view text) {
@@ -26,12 +27,41 @@ bool EntryWriter::Write(std::string_view text) {
   try {
     log_.SetText(text);
   } catch (const rtl::EInOutError& error) {
-    WriteToStandardError(FailureLine(shown_log_name_, InOutErrorText(error.ErrorCode())));
-    return false;
+    return Fail(text, -1, error.ErrorCode());
   }
   if (reported_ < 0) return true;
-  WriteToStandardError(FailureLine(shown_log_name_, CodeText(reported_)));
+  return Fail(text, reported_, 0);
+}
+
+bool EntryWriter::Fail(std::string_view text, std::int32_t code, int io_result) {
+  const Reason reason = FindReason(system_log_name_, io_result);
+  std::string what = code >= 0 ? CodeText(code) : InOutErrorText(io_result, reason);
+  what += ReasonText(reason);
+  what += WhatToDo(code, reason);
+  for (Failure& failure : failures_) {
+    if (failure.what == what) {
+      ++failure.more;
+      return false;
+    }
+  }
+  std::string label = code >= 0               ? "code " + std::to_string(code)
+                      : reason.system.empty() ? "I/O error " + std::to_string(io_result)
+                                              : std::string();
+  if (!reason.system.empty()) label += (label.empty() ? "" : ": ") + reason.system;
+  WriteToStandardError(FailureLine(shown_log_name_, what + LostEntryText(text)));
+  failures_.push_back({std::move(what), std::move(label)});
   return false;
+}
+
+void EntryWriter::ReportRepeats() {
+  for (const Failure& failure : failures_) {
+    if (failure.more == 0) continue;
+    WriteToStandardError(
+        FailureLine(shown_log_name_, Grouped(failure.more) +
+                                         (failure.more == 1 ? " more entry" : " more entries") +
+                                         " failed the same way: " + failure.label));
+  }
+  failures_.clear();
 }
 
 bool EntryWriter::WriteAll(const std::vector<std::string>& texts) {

@@ -1,6 +1,7 @@
 #include "failure_messages.h"
 
 #include "protokoll/protokoll.h"
+#include "system.h"
 
 namespace protokoll_cli {
 namespace {
@@ -21,25 +22,56 @@ std::string_view CodeMeaning(std::int32_t code) {
     case TProtokoll::kAppendFailed:
       return "the log file could not be opened for appending";
     case TProtokoll::kOpenFailed:
-      return "the log file could not be opened to measure its size";
+      return "the log file could not be opened for writing";
     default:
       return "an unknown failure";
   }
 }
 
-// The I/O results are Windows system error codes on every system.
-std::string_view InOutCause(int result) {
-  switch (result) {
-    case 2:
-      return ": the file is gone";
-    case 5:
-      return ": access is denied";
-    case 112:
-      return ": the disk is full";
+// The README's column "What to do", for a code whose cause the command did not find.
+std::string_view CodeRemedy(std::int32_t code) {
+  switch (code) {
+    case TProtokoll::kNotLogging:
+      return "give a text that keeps a character";
+    case TProtokoll::kCreateFailed:
+      return "create the folder; give the writer the right to create files in it";
+    case TProtokoll::kSizeFailed:
+      return "look at the file system";
+    case TProtokoll::kDeleteFailed:
+      return "make the backup writable, or end what holds it";
+    case TProtokoll::kRenameFailed:
+      return "choose a suffix (-s) that names a file beside the log";
+    case TProtokoll::kAppendFailed:
+    case TProtokoll::kOpenFailed:
+      return "make the log writable, or end what holds it";
     default:
-      return "";
+      return "look at the file system";
   }
 }
+
+std::string_view CauseRemedy(Cause cause) {
+  switch (cause) {
+    case Cause::kFolderMissing:
+      return "create the folder";
+    case Cause::kFolderNotWritable:
+      return "give the writer the right to create files in the folder";
+    case Cause::kNotAFolder:
+      return "name a folder with -d, not a file";
+    case Cause::kLogIsAFolder:
+      return "choose another log file name with -f, or move the folder away";
+    case Cause::kLogNotWritable:
+      return "make the log writable, or end what holds it";
+    case Cause::kNameTooLong:
+      return "choose a shorter folder with -d";
+    case Cause::kDiskFull:
+      return "free space on the device";
+    case Cause::kUnknown:
+      break;
+  }
+  return {};
+}
+
+constexpr std::size_t kLostEntryShown = 80;  // characters; longer ones end in "..."
 
 }  // namespace
 
@@ -47,9 +79,36 @@ std::string CodeText(std::int32_t code) {
   return "code " + std::to_string(code) + ": " + std::string(CodeMeaning(code));
 }
 
-std::string InOutErrorText(int result) {
-  return "I/O error " + std::to_string(result) + ": the entry could not be written" +
-         std::string(InOutCause(result));
+std::string InOutErrorText(int result, const Reason& reason) {
+  if (reason.system.empty()) {
+    return "I/O error " + std::to_string(result) + ": the entry could not be written";
+  }
+  return "the entry could not be written";
+}
+
+std::string ReasonText(const Reason& reason) {
+  if (reason.system.empty()) return {};
+  std::string text = ": ";
+  if (!reason.about.empty()) text += "the folder " + reason.about + ": ";
+  return text + reason.system;
+}
+
+std::string WhatToDo(std::int32_t code, const Reason& reason) {
+  std::string_view remedy = CauseRemedy(reason.cause);
+  if (remedy.empty()) remedy = CodeRemedy(code);
+  return "; what to do: " + std::string(remedy);
+}
+
+std::string LostEntryText(std::string_view ansi) {
+  std::string shown(ansi.substr(0, kLostEntryShown));
+  if (ansi.size() > kLostEntryShown) shown += "...";
+  return "; lost entry: \"" + SystemTextFromAnsi(shown) + "\"";
+}
+
+std::string Grouped(std::size_t number) {
+  std::string digits = std::to_string(number);
+  for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+  return digits;
 }
 
 std::string FailureLine(std::string_view source, std::string_view what) {

@@ -116,6 +116,7 @@ int Run(int argc, const char* const* argv) {
   const int status = line.settings.FromStandardInput()
                          ? WriteLinesOfInput(writer, stop, line.settings.max_line)
                          : WriteWords(writer, line.settings.words);
+  writer.ReportRepeats();
   stop.HonourPending();
   return status;
 }

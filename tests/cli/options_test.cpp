@@ -231,7 +231,9 @@ TEST_F(Options, WithoutADirectoryTheLogIsInTheCurrentFolder) {
   const Ending missing = RunProgram({"-f", "FEHLT\\X.TXT", "x"});
   // The name shown is the one the component forms, as Linux spells it.
   EXPECT_EQ(missing.errors,
-            "protokoll: ./FEHLT/X.TXT: code 1: the log file could not be created\n");
+            "protokoll: ./FEHLT/X.TXT: code 1: the log file could not be created: the folder "
+            "./FEHLT: No such file or directory (2); what to do: create the folder; lost entry: "
+            "\"x\"\n");
 
   const Ending ending = RunProgram({"x"});
   EXPECT_EQ(ending.status, 0) << ending.errors;

@@ -108,7 +108,9 @@ TEST_F(StandardInput, AFailedEntryIsReportedAtOnceAndTheNextLineIsWritten) {
 
   program.Send("geht nicht\n");
   const std::string message =
-      "protokoll: " + Shown() + ": code 6: the log file could not be opened to measure its size\n";
+      "protokoll: " + Shown() +
+      ": code 6: the log file could not be opened for writing: Permission denied (13); what to "
+      "do: make the log writable, or end what holds it; lost entry: \"geht nicht\"\n";
   ASSERT_TRUE(Eventually([&] { return program.ErrorsSoFar() == message; }))
       << program.ErrorsSoFar();
   fs::permissions(Log(), fs::perms::owner_read | fs::perms::owner_write);
