@@ -84,16 +84,28 @@ TEST_F(ProtokollExe, WritesEveryLineOfStandardInput) {
 
 TEST_F(ProtokollExe, EndsWithStatus1AfterAFailedEntryAndSaysWhichAndWhy) {
   const std::string missing = dir_.Name() + "\\fehlt";
-  const std::string message =
-      "protokoll: " + missing + "\\PROTOKOL.TXT: code 1: the log file could not be created\r\n";
+  const std::string log = "protokoll: " + missing + "\\PROTOKOL.TXT: ";
+  // The system's own words for its code 2 stand between the folder and "(2)".
+  const auto said = [&](const std::string& line, const std::string& text) {
+    return line.starts_with(log + "code 1: the log file could not be created: the folder " +
+                            missing + ": ") &&
+           line.ends_with(" (2); what to do: create the folder; lost entry: \"" + text + "\"");
+  };
 
   const Ending words = RunProtokoll("-d \"" + missing + "\" Eintrag");
   EXPECT_EQ(words.status, 1u);
-  EXPECT_EQ(words.errors, message);
+  ASSERT_TRUE(words.errors.ends_with("\r\n")) << words.errors;
+  EXPECT_TRUE(said(words.errors.substr(0, words.errors.size() - 2), "Eintrag")) << words.errors;
 
   const Ending lines = RunProtokoll("-d \"" + missing + "\"", "eins\nzwei\n");
   EXPECT_EQ(lines.status, 1u);
-  EXPECT_EQ(lines.errors, message + message) << "reading goes on after a failed entry";
+  const std::size_t first_end = lines.errors.find("\r\n");
+  ASSERT_NE(first_end, std::string::npos) << lines.errors;
+  EXPECT_TRUE(said(lines.errors.substr(0, first_end), "eins")) << lines.errors;
+  // Reading goes on after a failed entry: the same failure again is counted.
+  const std::string rest = lines.errors.substr(first_end + 2);
+  EXPECT_TRUE(rest.starts_with(log + "1 more entry failed the same way: code 1: ")) << rest;
+  EXPECT_TRUE(rest.ends_with(" (2)\r\n")) << rest;
 }
 
 }  // namespace
