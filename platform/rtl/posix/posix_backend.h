@@ -88,6 +88,10 @@ std::string LeafOf(const std::string& path);
 // hard link, which fails on a taken name as the rename must. 0 or the errno.
 int RenameNoReplace(int from_folder, const char* from, int to_folder, const char* to);
 
+// The target of the symbolic link `name` in `folder` (or of the link `folder`
+// opened with O_PATH, with ""); "" when it cannot be read.
+std::string TargetOfLink(int folder, const char* name);
+
 // The user the process wrote its first entry as. Asked once: the question is
 // a system call, and each entry would ask it. A process that later changes
 // its identity goes on trusting the files of its former one, which it made.

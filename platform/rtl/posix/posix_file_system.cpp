@@ -157,10 +157,8 @@ int RefusalWhereItLies(const std::string& path, int fd, const struct statx& info
       if (named.st_dev != held.st_dev || named.st_ino != held.st_ino) return kFileNotFound;
       return folder.MayUse(named) ? 0 : kAccessDenied;
     }
-    char target[4096];
-    const ssize_t length = ::readlinkat(folder.Fd(), folder.Leaf().c_str(), target, sizeof target);
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return kFileNotFound;
-    const std::string to(target, static_cast<std::size_t>(length));
+    const std::string to = posix::TargetOfLink(folder.Fd(), folder.Leaf().c_str());
+    if (to.empty()) return kFileNotFound;
     current = to.front() == '/' ? to : posix::ParentOf(current) + "/" + to;
   }
   return kAccessDenied;

@@ -107,7 +107,7 @@ class Walk {
         ::close(next);
         return S_ISLNK(found.st_mode) ? ELOOP : ENOTDIR;
       }
-      const std::string target = TargetOf(next);
+      const std::string target = TargetOfLink(next, "");
       ::close(next);
       if (target.empty()) return ELOOP;
       if (target.front() == '/') {
@@ -146,19 +146,19 @@ class Walk {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
   }
-  static std::string TargetOf(int link_fd) {
-    char target[4096];
-    const ssize_t length = ::readlinkat(link_fd, "", target, sizeof target);
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return {};
-    return std::string(target, static_cast<std::size_t>(length));
-  }
-
   int fd_ = -1;
   bool guarded_ = false;
   uid_t guard_owner_ = 0;
 };
 
 }  // namespace
+
+std::string TargetOfLink(int folder, const char* name) {
+  char target[4096];
+  const ssize_t length = ::readlinkat(folder, name, target, sizeof target);
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return {};
+  return std::string(target, static_cast<std::size_t>(length));
+}
 
 uid_t FirstWriter() {
   static const uid_t writer = ::geteuid();
@@ -248,12 +248,10 @@ int OpenSafely(const std::string& path, int flags, int* fd) {
     struct stat link;
     const bool follow =
         ::fstat(link_fd, &link) == 0 && S_ISLNK(link.st_mode) && folder.MayFollow(link.st_uid);
-    char target[4096];
-    const ssize_t length = follow ? ::readlinkat(link_fd, "", target, sizeof target) : -1;
+    const std::string to = follow ? TargetOfLink(link_fd, "") : std::string();
     ::close(link_fd);
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return ELOOP;
-    const std::string_view to(target, static_cast<std::size_t>(length));
-    current = to.front() == '/' ? std::string(to) : ParentOf(current) + "/" + std::string(to);
+    if (to.empty()) return ELOOP;
+    current = to.front() == '/' ? to : ParentOf(current) + "/" + to;
   }
   *fd = -1;
   return ELOOP;
