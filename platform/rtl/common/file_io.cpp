@@ -118,13 +118,6 @@ std::int64_t TextFile::Size() {
 
 void TextFile::WriteLine(std::initializer_list<std::string_view> parts) {
   if (!Opened()) return;
-  // A created file's lines wait for Flush, so that they reach it in one write
-  // before it has a name.
-  if (!created_.empty()) {
-    for (const std::string_view part : parts) pending_.append(part);
-    pending_.append("\r\n");
-    return SetInOutResult(0);
-  }
   std::size_t size = 2;
   for (const std::string_view part : parts) size += part.size();
   // An entry line fits the room on the stack; only longer lines take storage.
@@ -138,23 +131,19 @@ void TextFile::WriteLine(std::initializer_list<std::string_view> parts) {
   for (const std::string_view part : parts) end = std::copy(part.begin(), part.end(), end);
   *end++ = '\r';
   *end++ = '\n';
-  // Another writer may append after a line of an appended file, so a line
-  // that failed halfway could not be taken back: it takes its room first.
-  if (end_ >= 0) {
-    if (const int result = CurrentFileSystem().Reserve(handle_, end_, size)) {
-      return SetInOutResult(result);
-    }
-    end_ += static_cast<std::int64_t>(size);
-  }
-  SetInOutResult(CurrentFileSystem().Write(handle_, std::string_view(line, size)));
+  WriteLines(std::string_view(line, size));
 }
 
 void TextFile::WriteLines(std::string_view lines) {
   if (!Opened()) return;
+  // A created file's lines wait for Flush, so that they reach it in one write
+  // before it has a name.
   if (!created_.empty()) {
     pending_.append(lines);
     return SetInOutResult(0);
   }
+  // Another writer may append after a line of an appended file, so a line
+  // that failed halfway could not be taken back: it takes its room first.
   if (end_ >= 0) {
     if (const int result = CurrentFileSystem().Reserve(handle_, end_, lines.size())) {
       return SetInOutResult(result);

@@ -46,6 +46,7 @@
 //       ReloadFormatSettings reads them again on request
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -88,9 +89,16 @@ std::string LeafOf(const std::string& path);
 // hard link, which fails on a taken name as the rename must. 0 or the errno.
 int RenameNoReplace(int from_folder, const char* from, int to_folder, const char* to);
 
+// More symbolic links in a row than this are taken for a loop, as the system
+// takes them.
+inline constexpr int kMostLinks = 40;
+
 // The target of the symbolic link `name` in `folder` (or of the link `folder`
 // opened with O_PATH, with ""); "" when it cannot be read.
 std::string TargetOfLink(int folder, const char* name);
+// Where a link at `path` with the target `target` leads:
+//   ("dir/LOG", "/var/x") => "/var/x"    ("dir/LOG", "../x") => "dir/../x"
+std::string LinkedPath(const std::string& path, const std::string& target);
 
 // The user the process wrote its first entry as. Asked once: the question is
 // a system call, and each entry would ask it. A process that later changes
@@ -118,6 +126,10 @@ class SafeFolder {
   int Fd() const { return fd_; }
   const std::string& Leaf() const { return leaf_; }
   const struct stat& Info() const;
+  // Looks at the leaf itself, a link as a link: false when there is none.
+  bool LookAtLeaf(struct stat* info) const {
+    return ::fstatat(fd_, leaf_.c_str(), info, AT_SYMLINK_NOFOLLOW) == 0;
+  }
   // Whether the file `file` of this folder (a link too) may be used.
   bool MayUse(const struct stat& file) const;
   // Whether a link that `link_owner` made in this folder may be followed.

@@ -102,7 +102,7 @@ int RenameOwn(const std::string& own, const posix::SafeFolder& folder) {
   const int error = posix::RenameNoReplace(folder.Fd(), own.c_str(), folder.Fd(), leaf);
   if (error != EPERM && error != EOPNOTSUPP) return error;
   struct stat info;
-  if (::fstatat(folder.Fd(), leaf, &info, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  if (folder.LookAtLeaf(&info)) return EEXIST;
   return ::renameat(folder.Fd(), own.c_str(), folder.Fd(), leaf) == 0 ? 0 : errno;
 }
 
@@ -142,24 +142,21 @@ int RefusalOf(const struct statx& info) {
 int RefusalWhereItLies(const std::string& path, int fd, const struct statx& info) {
   if (!S_ISREG(info.stx_mode) || (info.stx_uid == posix::FirstWriter() && info.stx_nlink == 1))
     return 0;
-  constexpr int kMostLinks = 40;
   struct stat held;
   if (::fstat(fd, &held) != 0) return kAccessDenied;
   std::string current = path;
-  for (int links = 0; links <= kMostLinks; ++links) {
+  for (int links = 0; links <= posix::kMostLinks; ++links) {
     const posix::SafeFolder folder(current);
     if (folder.Error() != 0) return kAccessDenied;
     struct stat named;
-    if (::fstatat(folder.Fd(), folder.Leaf().c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
-      return kFileNotFound;
-    }
+    if (!folder.LookAtLeaf(&named)) return kFileNotFound;
     if (!S_ISLNK(named.st_mode)) {
       if (named.st_dev != held.st_dev || named.st_ino != held.st_ino) return kFileNotFound;
       return folder.MayUse(named) ? 0 : kAccessDenied;
     }
     const std::string to = posix::TargetOfLink(folder.Fd(), folder.Leaf().c_str());
     if (to.empty()) return kFileNotFound;
-    current = to.front() == '/' ? to : posix::ParentOf(current) + "/" + to;
+    current = posix::LinkedPath(current, to);
   }
   return kAccessDenied;
 }
@@ -170,7 +167,7 @@ int RefusalWhereItLies(const std::string& path, int fd, const struct statx& info
 // Windows error code; a missing file is for the operation itself to report.
 int MayTakeAway(const posix::SafeFolder& folder) {
   struct stat info;
-  if (::fstatat(folder.Fd(), folder.Leaf().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+  if (!folder.LookAtLeaf(&info)) return 0;
   if (S_ISREG(info.st_mode) && IsWriteProtected(info.st_mode)) return kAccessDenied;
   return folder.MayUse(info) ? 0 : kAccessDenied;
 }
@@ -223,7 +220,7 @@ class PosixFileSystem final : public FileSystem {
     // A name that is taken, or that the system refuses, fails before anything
     // is written for it.
     struct stat info;
-    if (::fstatat(folder.Fd(), folder.Leaf().c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (folder.LookAtLeaf(&info)) {
       return S_ISDIR(info.st_mode) ? kAccessDenied : kFileExists;
     }
     if (errno != ENOENT) return LastErrorFor(path);
@@ -352,8 +349,7 @@ class PosixFileSystem final : public FileSystem {
     if (error == 0) return 0;
     // ENOENT is the source's when the source is missing, else the target's.
     struct stat info;
-    const bool source_there =
-        ::fstatat(source.Fd(), source.Leaf().c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool source_there = source.LookAtLeaf(&info);
     return ErrorFor(error, source_there ? to : from);
   }
 

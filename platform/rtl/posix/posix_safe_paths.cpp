@@ -33,9 +33,6 @@
 namespace rtl::posix {
 namespace {
 
-// More links in a row than this are taken for a loop, as the system does.
-constexpr int kMostLinks = 40;
-
 int OpenAt2(int dirfd, const char* path, int flags, std::uint64_t resolve) {
   open_how how{};
   how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
@@ -153,6 +150,10 @@ class Walk {
 
 }  // namespace
 
+std::string LinkedPath(const std::string& path, const std::string& target) {
+  return target.front() == '/' ? target : ParentOf(path) + "/" + target;
+}
+
 std::string TargetOfLink(int folder, const char* name) {
   char target[4096];
   const ssize_t length = ::readlinkat(folder, name, target, sizeof target);
@@ -251,7 +252,7 @@ int OpenSafely(const std::string& path, int flags, int* fd) {
     const std::string to = follow ? TargetOfLink(link_fd, "") : std::string();
     ::close(link_fd);
     if (to.empty()) return ELOOP;
-    current = to.front() == '/' ? to : ParentOf(current) + "/" + to;
+    current = LinkedPath(current, to);
   }
   *fd = -1;
   return ELOOP;
