@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "protokoll/entry_text.h"
-#include "system.h"
 
 namespace protokoll_cli {
 namespace {
@@ -11,6 +10,9 @@ namespace {
 constexpr char kEscape = '\x1B';
 constexpr char kBell = '\a';
 constexpr char kNoBreakSpace = '\xA0';
+// Begins every piece of a long text after the first: a reader tells a
+// continuation from a line of its own, and joins the pieces by dropping it.
+constexpr std::string_view kContinued = "...";
 
 bool Between(char c, int low, int high) {
   const auto code = static_cast<unsigned char>(c);
@@ -78,42 +80,68 @@ void AppendCleaned(std::string_view ansi, std::string& out) {
   }
 }
 
+// The cleaned text with the character rule applied: `ansi` itself where it
+// keeps every character, as most lines do, else `storage`.
+std::string_view KeptText(std::string_view ansi, std::string& storage) {
+  if (std::all_of(ansi.begin(), ansi.end(), protokoll::IsKeptInEntry)) return ansi;
+  storage.reserve(ansi.size());
+  if (std::any_of(ansi.begin(), ansi.end(), NeedsCleaning)) {
+    AppendCleaned(ansi, storage);
+  } else {
+    std::copy_if(ansi.begin(), ansi.end(), std::back_inserter(storage), protokoll::IsKeptInEntry);
+  }
+  return storage;
+}
+
+bool AllSpaces(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+// How much of `rest` the piece with `room` characters takes: up to and with
+// the last space in the piece's final quarter, so that no word is split
+// where one ends near the piece's end and the next piece begins with a word;
+// else all the room (a long path, a word longer than the quarter).
+std::size_t PieceLength(std::string_view rest, std::size_t room) {
+  if (rest.size() <= room) return rest.size();
+  const std::size_t space = rest.rfind(' ', room - 1);
+  if (space != std::string_view::npos && space + 1 >= room - room / 4) return space + 1;
+  return room;
+}
+
 }  // namespace
 
-EntryTexts::EntryTexts(std::string_view ansi, std::size_t line_length)
-    : kept_(ansi), line_length_(line_length) {
-  if (std::all_of(ansi.begin(), ansi.end(), protokoll::IsKeptInEntry)) return;
-  filtered_.reserve(ansi.size());
-  if (std::any_of(ansi.begin(), ansi.end(), NeedsCleaning)) {
-    AppendCleaned(ansi, filtered_);
-  } else {
-    std::copy_if(ansi.begin(), ansi.end(), std::back_inserter(filtered_), protokoll::IsKeptInEntry);
+EntryTexts::EntryTexts(std::string_view ansi, std::size_t line_length) {
+  std::string_view rest = KeptText(ansi, filtered_);
+  const std::size_t first = PieceLength(rest, line_length);
+  first_ = rest.substr(0, first);
+  rest.remove_prefix(first);
+  // The mark takes its place in the piece: an entry stays within the line
+  // length. The bound of the line length (20 and more) leaves room for it.
+  const std::size_t room = std::max(line_length, kContinued.size() + 1) - kContinued.size();
+  while (!rest.empty()) {
+    const std::size_t length = PieceLength(rest, room);
+    continued_.push_back(std::string(kContinued).append(rest.substr(0, length)));
+    rest.remove_prefix(length);
   }
-  kept_ = filtered_;
 }
 
 std::size_t EntryTexts::Count() const {
-  return kept_.empty() ? 1 : (kept_.size() + line_length_ - 1) / line_length_;
+  return 1 + continued_.size();
 }
 
 std::string_view EntryTexts::operator[](std::size_t index) const {
-  return kept_.substr(std::min(index * line_length_, kept_.size()), line_length_);
+  return index == 0 ? first_ : std::string_view(continued_[index - 1]);
 }
 
-bool EntryTexts::Blank() const {
-  return std::all_of(kept_.begin(), kept_.end(), [](char c) { return c == ' '; });
-}
-
-bool IsBlank(std::string_view line) {
-  // Most lines have a printable ASCII character that nothing can take away:
-  // it is in every console code page and in UTF-8 what it is in Windows-1252.
+bool IsBlank(std::string_view ansi) {
+  // Most lines have a printable ASCII character that nothing can take away.
   const bool printable =
-      std::any_of(line.begin(), line.end(), [](char c) { return Between(c, 0x21, 0x7E); });
+      std::any_of(ansi.begin(), ansi.end(), [](char c) { return Between(c, 0x21, 0x7E); });
   const bool sequences =
-      std::any_of(line.begin(), line.end(), [](char c) { return c == kEscape || c == '\r'; });
+      std::any_of(ansi.begin(), ansi.end(), [](char c) { return c == kEscape || c == '\r'; });
   if (printable && !sequences) return false;
-  if (IsAscii(line)) return EntryTexts(line, 1).Blank();
-  return EntryTexts(AnsiFromInput(line), 1).Blank();
+  std::string storage;
+  return AllSpaces(KeptText(ansi, storage));
 }
 
 bool IsAscii(std::string_view text) {

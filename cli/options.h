@@ -32,6 +32,9 @@ struct Settings {
   // The most bytes of a line of standard input that make entries; the rest
   // of a longer line is cut. From the line length to kLargestMaxLine.
   std::size_t max_line = kDefaultMaxLine;
+  // Letters the log cannot hold as their nearest ASCII, unless
+  // --no-transliterate asks for the test window's rule.
+  bool transliterate = true;
   std::vector<std::string> words;  // TEXT, as given
 
   // Without TEXT, or with "-" alone, the entries come from standard input.

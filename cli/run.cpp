@@ -28,13 +28,17 @@ bool WriteEntries(EntryWriter& writer, std::string_view ansi) {
   return written;
 }
 
-int WriteWords(EntryWriter& writer, const std::vector<std::string>& words) {
+Letters LettersOf(const Settings& settings) {
+  return settings.transliterate ? Letters::kNearestAscii : Letters::kAsTheWindow;
+}
+
+int WriteWords(EntryWriter& writer, const Settings& settings) {
   std::string text;
-  for (const std::string& word : words) {
+  for (const std::string& word : settings.words) {
     if (!text.empty()) text += ' ';
     text += word;
   }
-  return WriteEntries(writer, AnsiFromArgument(text)) ? kWritten : kFailed;
+  return WriteEntries(writer, AnsiFromArgument(text, LettersOf(settings))) ? kWritten : kFailed;
 }
 
 // Every line read is written, and at a stop the unfinished last one and what
@@ -43,7 +47,9 @@ int WriteWords(EntryWriter& writer, const std::vector<std::string>& words) {
 // The entries of every line of a read go out together: a producer that is
 // ahead gets its waiting lines written with one open, one write and one
 // close, a slow one its line at once.
-int WriteLinesOfInput(EntryWriter& writer, StopRequests& stop, std::size_t max_line) {
+int WriteLinesOfInput(EntryWriter& writer, StopRequests& stop, const Settings& settings) {
+  const std::size_t max_line = settings.max_line;
+  const Letters letters = LettersOf(settings);
   bool written = true;
   std::vector<std::string> entries;
   const LineSink sink = [&](const Line& line) {
@@ -51,11 +57,11 @@ int WriteLinesOfInput(EntryWriter& writer, StopRequests& stop, std::size_t max_l
       WriteToStandardError(FailureLine("line " + std::to_string(line.number),
                                        "cut after " + std::to_string(max_line) + " bytes"));
     }
-    if (IsBlank(line.text)) return;
     const bool ascii = IsAscii(line.text);
-    const std::string ansi = ascii ? std::string() : AnsiFromInput(line.text);
-    const EntryTexts texts(ascii ? std::string_view(line.text) : std::string_view(ansi),
-                           writer.LineLength());
+    const std::string converted = ascii ? std::string() : AnsiFromInput(line.text, letters);
+    const std::string_view ansi = ascii ? std::string_view(line.text) : converted;
+    if (IsBlank(ansi)) return;
+    const EntryTexts texts(ansi, writer.LineLength());
     for (std::size_t i = 0; i < texts.Count(); ++i) entries.emplace_back(texts[i]);
   };
   const auto write_entries = [&] {
@@ -114,8 +120,8 @@ int Run(int argc, const char* const* argv) {
   StopRequests stop;
   EntryWriter writer(line.settings);
   const int status = line.settings.FromStandardInput()
-                         ? WriteLinesOfInput(writer, stop, line.settings.max_line)
-                         : WriteWords(writer, line.settings.words);
+                         ? WriteLinesOfInput(writer, stop, line.settings)
+                         : WriteWords(writer, line.settings);
   writer.ReportRepeats();
   stop.HonourPending();
   return status;

@@ -1,8 +1,9 @@
 // What the program needs of the system it runs on, one file per system
 // (posix/, win32/), chosen by the build.
 //
-// Text: entry texts become Windows-1252 as the test window's edit box makes
-// them, from UTF-8 on Linux, from the console's code page on Windows. Messages
+// Text: entry texts become Windows-1252, from UTF-8 on Linux, from the
+// console's code page on Windows, with the letters the log cannot hold as
+// their nearest ASCII or as the test window's edit box makes them. Messages
 // are in the system's own encoding (UTF-8 on Linux, the ANSI code page on
 // Windows), as file names are, which go to the system unchanged.
 //
@@ -16,12 +17,14 @@
 #include <string>
 #include <string_view>
 
+#include "log_letters.h"
+
 namespace protokoll_cli {
 
 // An argument of the command line, and a line of standard input, as
 // Windows-1252 text.
-std::string AnsiFromArgument(std::string_view argument);
-std::string AnsiFromInput(std::string_view line);
+std::string AnsiFromArgument(std::string_view argument, Letters letters);
+std::string AnsiFromInput(std::string_view line, Letters letters);
 // Windows-1252 text, such as the help, in the system's encoding.
 std::string SystemTextFromAnsi(std::string_view ansi);
 

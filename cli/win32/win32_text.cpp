@@ -51,11 +51,13 @@ bool WriteAll(DWORD which, std::string_view text) {
 
 }  // namespace
 
-std::string AnsiFromArgument(std::string_view argument) {
-  return std::string(argument);
+std::string AnsiFromArgument(std::string_view argument, Letters letters) {
+  if (letters == Letters::kAsTheWindow) return std::string(argument);
+  return AnsiFromUtf8Text(Converted(argument, CP_ACP, CP_UTF8), letters);
 }
-std::string AnsiFromInput(std::string_view line) {
-  return Converted(line, ::GetConsoleCP(), CP_ACP);
+std::string AnsiFromInput(std::string_view line, Letters letters) {
+  if (letters == Letters::kAsTheWindow) return Converted(line, ::GetConsoleCP(), CP_ACP);
+  return AnsiFromUtf8Text(Converted(line, ::GetConsoleCP(), CP_UTF8), letters);
 }
 std::string SystemTextFromAnsi(std::string_view ansi) {
   return std::string(ansi);

@@ -24,10 +24,13 @@ std::string Digits(std::size_t size) {
   return text;
 }
 
-// `text` as entries of `length` characters.
+// `text`, which has no space, as entries of `length` characters: every piece
+// after the first begins with the mark of a continuation, "...".
 Entries Pieces(const std::string& text, std::size_t length) {
-  Entries pieces;
-  for (std::size_t i = 0; i < text.size(); i += length) pieces.push_back(text.substr(i, length));
+  Entries pieces{text.substr(0, length)};
+  for (std::size_t i = length; i < text.size(); i += length - 3) {
+    pieces.push_back("..." + text.substr(i, length - 3));
+  }
   return pieces;
 }
 
@@ -99,7 +102,7 @@ const CutCase kCuts[] = {
      Cut(1, "100")},
     // 10 umlauts and 90 digits are 110 bytes: the bound keeps 100 of them, 80 digits.
     {"TheBoundCountsBytesOfInput",
-     {"-l", "20", "-m", "100"},
+     {"--no-transliterate", "-l", "20", "-m", "100"},
      [] {
        std::string umlauts;
        for (int i = 0; i < 10; ++i) umlauts += kUmlaut;

@@ -28,14 +28,14 @@ TEST_F(StandardInput, EachLineIsInTheLogBeforeTheNextIsSent) {
     const char* sent;
     const char* entry;
   };
-  // UTF-8 in: o-umlaut and sharp s have no place in the log, the euro sign is
-  // Windows-1252's 0x80, which it keeps.
+  // UTF-8 in: o-umlaut and sharp s have no place in the log and are written
+  // as their nearest ASCII; the euro sign is Windows-1252's 0x80, which it keeps.
   const Step steps[] = {
       {"erste Zeile\n", "erste Zeile"},
       {"mit CR LF\r\n", "mit CR LF"},
       {"Gr\xC3\xB6\xC3\x9F"
        "e: 5 \xE2\x82\xAC\n",
-       "Gre: 5 \x80"},
+       "Grosse: 5 \x80"},
       {"Tab\tund\xC2\xA0NBSP\n", "Tab und NBSP"},
   };
   Entries expected;
@@ -76,25 +76,26 @@ TEST_F(StandardInput, BlankLinesMakeNoEntry) {
 }
 
 TEST_F(StandardInput, ALongLineIsWrittenAsSeveralEntriesOfTheLineLength) {
-  // The line length counts what the log keeps: the umlauts go first.
+  // The line length counts what the log keeps: by the window's rule the
+  // umlauts go first. Each piece after the first is marked as a continuation.
   const std::string line =
       "\xC3\xA4"
       "0123456789"
       "\xC3\xBC"
       "0123456789abcdefghij"
       "klmno";
-  const Ending ending = RunProgram(InFolder({"-l", "20"}), line + "\nkurz\n");
+  const Ending ending = RunProgram(InFolder({"--no-transliterate", "-l", "20"}), line + "\nkurz\n");
   EXPECT_EQ(ending.status, 0) << ending.errors;
-  EXPECT_EQ(EntriesIn(Log()), (Entries{"01234567890123456789", "abcdefghijklmno", "kurz"}));
+  EXPECT_EQ(EntriesIn(Log()), (Entries{"01234567890123456789", "...abcdefghijklmno", "kurz"}));
 
   // The default of 57 fills the log's 80 columns.
   const Ending defaults =
       RunProgram({"-d", dir_.Name(), "-f", "B.TXT"}, std::string(60, 'x') + "\n");
-  EXPECT_EQ(EntriesIn(dir_ / "B.TXT"), (Entries{std::string(57, 'x'), "xxx"}));
+  EXPECT_EQ(EntriesIn(dir_ / "B.TXT"), (Entries{std::string(57, 'x'), "...xxx"}));
 }
 
 TEST_F(StandardInput, ALineWithNothingTheLogKeepsIsSkippedLikeABlankOne) {
-  const Ending ending = RunProgram(InFolder(), "\xC3\xA4\xC3\xB6\xC3\xBC\n\f\nweiter\n");
+  const Ending ending = RunProgram(InFolder({"--no-transliterate"}), "\xC3\xA4\xC3\xB6\xC3\xBC\n\f\nweiter\n");
   EXPECT_TRUE(ending.exited);
   EXPECT_EQ(ending.status, 0);
   EXPECT_EQ(ending.errors, "");

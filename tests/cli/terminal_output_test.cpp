@@ -24,7 +24,7 @@ TEST_F(TerminalOutput, IsInTheLogAsTheTerminalShowedIt) {
       {"gcc -fdiagnostics-color=always",
        "\x1B[01m\x1B[Kfoo.cpp:3:4:\x1B[m\x1B[K \x1B[01;35m\x1B[Kwarning: \x1B[m\x1B[Kunused "
        "variable \xE2\x80\x98x\xE2\x80\x99 [\x1B[01;35m\x1B[K-Wunused-variable\x1B[m\x1B[K]",
-       "foo.cpp:3:4: warning: unused variable x [-Wunused-variable]"},
+       "foo.cpp:3:4: warning: unused variable 'x' [-Wunused-variable]"},
       {"an erase alone", "\x1B[2K", ""},
       {"a form feed alone", "\f", ""},
       {"ls --color, tput sgr0", "\x1B[0m\x1B[01;34mbin\x1B(B\x1B[m  \x1B[01;32mrun.sh\x1B[0m",
