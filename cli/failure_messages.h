@@ -38,6 +38,10 @@ struct Reason {
 // a code of OnError (`io_result` 0) or a failed write with that I/O result.
 // posix/posix_reasons.cpp, win32/win32_reasons.cpp.
 Reason FindReason(const std::string& log, int io_result);
+// The system's words for the write to standard output or error that has just
+// failed: "No space left on device" on Linux, as coreutils say it; on Windows
+// the system's message and its code.
+std::string LastWriteFailure();
 
 // "code 5: the log file could not be opened for appending", for a code of OnError.
 std::string CodeText(std::int32_t code);

@@ -101,17 +101,24 @@ int UsageError(std::string_view what) {
   return kUsage;
 }
 
+// As coreutils end when their --help cannot be written (>/dev/full): with
+// status 1 and the system's reason.
+int WriteOutput(std::string_view text) {
+  if (WriteToStandardOutput(text)) return kWritten;
+  const std::string reason = LastWriteFailure();
+  WriteToStandardError(std::string(kProgramName) + ": write error: " + reason + "\n");
+  return kFailed;
+}
+
 }  // namespace
 
 int Run(int argc, const char* const* argv) {
   const CommandLine line = ReadCommandLine(argc, argv);
   switch (line.outcome) {
     case CommandLine::Outcome::kHelp:
-      WriteToStandardOutput(SystemTextFromAnsi(kHelpText));
-      return kWritten;
+      return WriteOutput(SystemTextFromAnsi(kHelpText));
     case CommandLine::Outcome::kVersion:
-      WriteToStandardOutput("protokoll " PROTOKOLL_VERSION "\n");
-      return kWritten;
+      return WriteOutput("protokoll " PROTOKOLL_VERSION "\n");
     case CommandLine::Outcome::kUsageError:
       return UsageError(line.usage_error);
     case CommandLine::Outcome::kRun:

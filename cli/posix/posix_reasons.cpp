@@ -69,4 +69,8 @@ Reason FindReason(const std::string& log, int io_result) {
   return {};
 }
 
+std::string LastWriteFailure() {
+  return std::strerror(errno);
+}
+
 }  // namespace protokoll_cli

@@ -79,4 +79,8 @@ Reason FindReason(const std::string& log, int io_result) {
   return {};
 }
 
+std::string LastWriteFailure() {
+  return SystemMessage(::GetLastError());
+}
+
 }  // namespace protokoll_cli

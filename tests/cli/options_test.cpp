@@ -1,7 +1,9 @@
 // The options: each property's rule, each usage error with its status and
 // message, the values at the rules' bounds with what they do, GNU's forms of
 // writing options, --help and --version.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <ostream>
@@ -264,6 +266,23 @@ TEST_F(Options, VersionNamesTheProgramAndItsVersion) {
   const Ending ending = RunProgram({"--version"});
   EXPECT_EQ(ending.status, 0);
   EXPECT_EQ(ending.output, "protokoll " PROTOKOLL_VERSION "\n");
+}
+
+// As coreutils have it: a help that did not reach its reader is no success.
+TEST_F(Options, HelpAndVersionToAFullDiskEndWithStatus1AndTheReason) {
+  for (const char* option : {"--help", "--version"}) {
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    Program::Start start;
+    start.standard_output = full;
+    Program program({ProgramPath(), option}, start);
+    ::close(full);
+    program.CloseInput();
+    const Ending ending = program.Wait();
+    EXPECT_TRUE(ending.exited) << option;
+    EXPECT_EQ(ending.status, 1) << option;
+    EXPECT_EQ(ending.errors, "protokoll: write error: No space left on device\n") << option;
+  }
 }
 
 }  // namespace
