@@ -64,8 +64,7 @@ void EntryWriter::ReportRepeats() {
   failures_.clear();
 }
 
-bool EntryWriter::WriteAll(const std::vector<std::string>& texts) {
-  const std::vector<std::string_view> views(texts.begin(), texts.end());
+bool EntryWriter::WriteAll(std::span<const std::string_view> views) {
   bool written = true;
   for (std::size_t i = 0; i < views.size();) {
     std::size_t taken = 0;

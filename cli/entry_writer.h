@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,11 @@ class EntryWriter {
   // Writes entries in their order, as one by one, those that the log takes
   // together in one write at once; false when any failed, each failure on
   // standard error.
-  bool WriteAll(const std::vector<std::string>& texts);
+  bool WriteAll(std::span<const std::string_view> texts);
 
   // One line for each failure that came again: "protokoll: LOG: 99,999 more
-  // entries failed the same way: code 1: No such file or directory (2)"; then the counts start afresh.
+  // entries failed the same way: code 1: No such file or directory (2)"; then the counts start
+  // afresh.
   void ReportRepeats();
 
   std::size_t LineLength() const { return log_.Linelength(); }

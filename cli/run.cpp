@@ -51,7 +51,11 @@ int WriteLinesOfInput(EntryWriter& writer, StopRequests& stop, const Settings& s
   const std::size_t max_line = settings.max_line;
   const Letters letters = LettersOf(settings);
   bool written = true;
-  std::vector<std::string> entries;
+  // The entries of a read one after another in `texts`, each up to its end:
+  // no allocation of its own for each.
+  std::string texts;
+  std::vector<std::size_t> ends;
+  std::vector<std::string_view> entries;
   const LineSink sink = [&](const Line& line) {
     if (line.cut) {
       WriteToStandardError(FailureLine("line " + std::to_string(line.number),
@@ -61,11 +65,21 @@ int WriteLinesOfInput(EntryWriter& writer, StopRequests& stop, const Settings& s
     const std::string converted = ascii ? std::string() : AnsiFromInput(line.text, letters);
     const std::string_view ansi = ascii ? std::string_view(line.text) : converted;
     if (IsBlank(ansi)) return;
-    const EntryTexts texts(ansi, writer.LineLength());
-    for (std::size_t i = 0; i < texts.Count(); ++i) entries.emplace_back(texts[i]);
+    const EntryTexts pieces(ansi, writer.LineLength());
+    for (std::size_t i = 0; i < pieces.Count(); ++i) {
+      texts += pieces[i];
+      ends.push_back(texts.size());
+    }
   };
   const auto write_entries = [&] {
+    std::size_t start = 0;
+    for (const std::size_t end : ends) {
+      entries.emplace_back(texts.data() + start, end - start);
+      start = end;
+    }
     written = writer.WriteAll(entries) && written;
+    texts.clear();
+    ends.clear();
     entries.clear();
   };
   LineAssembler lines(max_line);

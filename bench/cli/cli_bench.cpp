@@ -2,9 +2,9 @@
 // repetition so that a busy phase of the machine slows both alike; each
 // figure is the median over the repetitions.
 //   - from a pipe: ENTRIES lines into protokoll's standard input, beside the
-//     same entries through a TProtokoll in this process (the stdin ratio:
-//     the component's time over protokoll's, below 1 where protokoll is the
-//     slower);
+//     same entries through a TProtokoll in this process, as many in one
+//     write as a log takes before Count, as protokoll writes the lines of a
+//     read (the stdin ratio: protokoll's time over the component's);
 //   - one call per entry: a shell loop calling protokoll TEXT CALLS times,
 //     beside one calling append_line (the start ratio: protokoll's time over
 //     append_line's);
@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -183,6 +184,9 @@ int main(int argc, char** argv) {
       "i=0; while [ $i -lt $3 ]; do \"$1\" \"$2/MINIMAL.TXT\" \"Eintrag $i\" || exit 1;"
       " i=$((i+1)); done";
 
+  std::vector<std::string> numbered;
+  for (int i = 0; i < entries; ++i) numbered.push_back(EntryText(i));
+  const std::vector<std::string_view> texts(numbered.begin(), numbered.end());
   Pair from_pipe;  // protokoll, then the component in process
   Pair per_call;   // protokoll, then append_line
   bool failed = false;
@@ -209,7 +213,12 @@ int main(int argc, char** argv) {
           log.SetPath(folder.string());
           log.SetOnError([&](std::int32_t) { failed = true; });
           log.SetEnabled(true);
-          for (int i = 0; i < entries; ++i) log.SetText(EntryText(i));
+          const std::span<const std::string_view> all(texts);
+          for (std::size_t i = 0; i < all.size();) {
+            const std::size_t taken = log.AppendTexts(all.subspan(i));
+            if (taken == 0) log.SetText(all[i]);
+            i += std::max<std::size_t>(taken, 1);
+          }
         }
         in_process = SecondsSince(start);
         const fs::path loop_folder = FreshFolder(scratch / "minimal");
@@ -220,7 +229,7 @@ int main(int argc, char** argv) {
         appended = SecondsSince(loop_start);
       }
     }
-    from_pipe.Add(in_process, piped);
+    from_pipe.Add(piped, in_process);
     per_call.Add(called, appended);
   }
 
@@ -261,9 +270,9 @@ int main(int argc, char** argv) {
 
   std::printf("From a pipe, %d entries (medians of %d repetitions):\n", entries, repetitions);
   std::printf("  protokoll            %8.1fk entries/s (%.2f us)\n",
-              entries / Median(from_pipe.second) / 1000, Median(from_pipe.second) / entries * 1e6);
-  std::printf("  component in process %8.1fk entries/s (%.2f us)\n",
               entries / Median(from_pipe.first) / 1000, Median(from_pipe.first) / entries * 1e6);
+  std::printf("  component in process %8.1fk entries/s (%.2f us)\n",
+              entries / Median(from_pipe.second) / 1000, Median(from_pipe.second) / entries * 1e6);
   std::printf("One call per entry from a shell loop, %d calls:\n", calls);
   std::printf("  protokoll TEXT       %8.2f ms a call\n", Median(per_call.first) / calls * 1e3);
   std::printf("  minimal program      %8.2f ms a call\n", Median(per_call.second) / calls * 1e3);
@@ -271,7 +280,7 @@ int main(int argc, char** argv) {
               pipe_lines, pipe_repetitions);
   std::printf("  protokoll -c 1024M   %10.0f lines/s\n", Median(protokoll_lines));
   std::printf("  tee -a               %10.0f lines/s\n", Median(tee_lines));
-  std::printf("cli stdin ratio (component in process/protokoll from a pipe): %.2f\n",
+  std::printf("cli stdin ratio (protokoll from a pipe/component in process): %.2f\n",
               Median(from_pipe.ratio));
   std::printf("cli start ratio (protokoll TEXT/minimal program): %.2f\n", Median(per_call.ratio));
   std::printf("cli pipe lines/s: %.0f (tee -a: %.0f)\n", Median(protokoll_lines),
