@@ -23,6 +23,8 @@ const std::string_view kHelpText =
     "  -m, --max-line=SIZE    the most bytes of a line of standard input that are\n"
     "                           written, from the line length to 1M; K and M as\n"
     "                           for --count (default: 1024)\n"
+    "      --no-transliterate  keep letters outside ASCII as the test window does:\n"
+    "                           the log drops them (default: their nearest ASCII)\n"
     "  -h, --help             show this help and exit\n"
     "      --version          show the version and exit\n"
     "\n"

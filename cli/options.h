@@ -5,8 +5,11 @@
 //   -d, --directory=DIR   Path        -f, --file=NAME      Filename
 //   -c, --count=SIZE      Count       -s, --suffix=SUFFIX  Backupsuffix
 //   -l, --line-length=N   Linelength  -m, --max-line=SIZE  the bound of a line
+//   --no-transliterate    letters outside ASCII dropped, as the test window does
 //   -h, --help            --version
 //
+// As GNU programs read them (getopt_long): options among the words, long
+// options abbreviated, "--" the end of the options, getopt's messages.
 // A value that the component would replace by its rule (a name of 13
 // characters, a Count below 1024) is a usage error that says the rule: a
 // script should not write to a name it did not ask for.
@@ -45,7 +48,9 @@ struct CommandLine {
   enum class Outcome { kRun, kHelp, kVersion, kUsageError };
   Outcome outcome = Outcome::kRun;
   Settings settings;
-  std::string usage_error;  // "--count: the size limit must be ..."
+  // After "protokoll: ": "--count: the size limit must be ...",
+  // "unrecognized option '--bogus'".
+  std::string usage_error;
 };
 
 CommandLine ReadCommandLine(int argc, const char* const* argv);

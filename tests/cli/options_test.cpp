@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli_test.h"
+#include "options.h"
 
 namespace protokoll_cli_test {
 namespace {
@@ -102,9 +103,10 @@ const UsageErrorCase kUsageErrors[] = {
     {"MaxLineNotASize",
      {"-m", "1.5K"},
      "--max-line: 1.5K is not a size in bytes (such as 4096, 64K or 1M)"},
-    {"UnknownOption", {"--verbose"}, "The following argument was not expected: --verbose"},
-    {"MissingValue", {"--count"}, "--count: 1 required INT missing"},
-    {"EmptyValue", {"--file="}, "--file: 1 required TEXT missing"},
+    {"UnknownOption", {"--verbose"}, "unrecognized option '--verbose'"},
+    {"MissingValue", {"--count"}, "option '--count' requires an argument"},
+    // An empty value after '=' is a value, which the rule refuses.
+    {"EmptyValue", {"--file="}, "--file: the log file name must have 1 to 12 characters, not 0"},
 };
 
 class UsageErrors : public CliTest, public ::testing::WithParamInterface<UsageErrorCase> {};
@@ -121,6 +123,49 @@ TEST_P(UsageErrors, EndWithStatus2TheRuleAndNoLog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, UsageErrors, ::testing::ValuesIn(kUsageErrors),
+                         [](const auto& info) { return info.param.name; });
+
+// What GNU getopt says, word for word: the first error ends the reading.
+const UsageErrorCase kGetoptErrors[] = {
+    {"UnknownLongOption", {"--bogus"}, "unrecognized option '--bogus'"},
+    {"UnknownLongOptionWithItsValue", {"--bogus=3"}, "unrecognized option '--bogus=3'"},
+    {"UnknownShortOption", {"-x"}, "invalid option -- 'x'"},
+    {"UnknownShortOptionBeforeAKnownOne", {"-xc", "1024"}, "invalid option -- 'x'"},
+    // No two names here begin alike, but every one begins with nothing.
+    {"AmbiguousAbbreviation",
+     {"--=x"},
+     "option '--=x' is ambiguous; possibilities: '--directory' '--file' '--count' '--suffix' "
+     "'--line-length' '--max-line' '--no-transliterate' '--help' '--version'"},
+    {"MissingArgumentOfAShortOption", {"-s"}, "option requires an argument -- 's'"},
+    {"MissingArgumentOfALongOption", {"--directory"}, "option '--directory' requires an argument"},
+    {"MissingArgumentOfAnAbbreviation", {"--max"}, "option '--max-line' requires an argument"},
+    {"ArgumentToAFlag", {"--help=x"}, "option '--help' doesn't allow an argument"},
+    {"ArgumentToAnAbbreviatedFlag", {"--vers=2"}, "option '--version' doesn't allow an argument"},
+    {"ArgumentToNoTransliterate",
+     {"--no-transliterate=yes"},
+     "option '--no-transliterate' doesn't allow an argument"},
+    // The words go to the end, the options after them are read.
+    {"UnknownOptionAfterTheWords", {"eins", "zwei", "--bogus"}, "unrecognized option '--bogus'"},
+    {"RuleOfAnOptionAfterTheWords",
+     {"eins", "-l", "19"},
+     "--line-length: the line length must be from 20 to 255 characters, not 19"},
+    {"TheFirstErrorCounts", {"--bogus", "-x", "-c", "1"}, "unrecognized option '--bogus'"},
+    {"ARuleBeforeAnUnknownOption",
+     {"-c", "1", "--bogus"},
+     "--count: the size limit must be from 1024 to 2147483647 bytes, not 1"},
+    // The rule names the option whole, however it was given.
+    {"RuleOfAnAbbreviation",
+     {"--cou=12"},
+     "--count: the size limit must be from 1024 to 2147483647 bytes, not 12"},
+    {"RuleOfAnAbbreviationWithItsValueNext",
+     {"--suf", "BACK"},
+     "--suffix: the backup suffix must have 1 to 3 characters, not 4"},
+    {"EmptyDirectoryAfterTheEqualsSign",
+     {"--directory="},
+     "--directory: the directory must not be empty, nor a backslash alone"},
+};
+
+INSTANTIATE_TEST_SUITE_P(GetoptWords, UsageErrors, ::testing::ValuesIn(kGetoptErrors),
                          [](const auto& info) { return info.param.name; });
 
 // A value at a rule's bound, or written the GNU way, is taken as it stands.
@@ -220,6 +265,44 @@ TEST_P(AcceptedValues, WriteWhereAndWhatTheyAskFor) {
 INSTANTIATE_TEST_SUITE_P(Options, AcceptedValues, ::testing::ValuesIn(kAccepted),
                          [](const auto& info) { return info.param.name; });
 
+// The GNU forms of writing options, and the sizes as they have been written.
+const AcceptedCase kGnuForms[] = {
+    {"AbbreviatedLongOptions",
+     {"--suf=OLD", "--cou", "1K", "x"},
+     2000,
+     "PROTOKOL.TXT",
+     "PROTOKOL.OLD",
+     {"x"}},
+    {"AbbreviationOfOneLetter", {"--f", "B.TXT", "x"}, 0, "B.TXT", "", {"x"}},
+    {"ShortOptionWithItsValueAttached", {"-fB.TXT", "x"}, 0, "B.TXT", "", {"x"}},
+    // The next argument is the value, even when it begins with a dash.
+    {"AValueThatBeginsWithADash", {"-f", "-B.TXT", "x"}, 0, "-B.TXT", "", {"x"}},
+    {"AValueThatBeginsWithTwoDashes", {"--file", "--B.TXT", "x"}, 0, "--B.TXT", "", {"x"}},
+    {"OptionsAfterTheWords", {"eins", "zwei", "--file", "B.TXT"}, 0, "B.TXT", "", {"eins zwei"}},
+    {"OptionsAfterTheDoubleDashAreWords",
+     {"eins", "--", "-f", "B.TXT", "--bogus"},
+     0,
+     "PROTOKOL.TXT",
+     "",
+     {"eins -f B.TXT --bogus"}},
+    {"TheLastOfAnOptionAndItsAbbreviationCounts",
+     {"--file=A.TXT", "-fC.TXT", "--fil", "B.TXT", "x"},
+     0,
+     "B.TXT",
+     "",
+     {"x"}},
+    {"NoTransliterate", {"--no-transliterate", "Eintrag"}, 0, "PROTOKOL.TXT", "", {"Eintrag"}},
+    {"CountInLowerCase", {"-c", "64k", "x"}, 65536, "PROTOKOL.TXT", "PROTOKOL.BAK", {"x"}},
+    {"CountInKb", {"-c", "64kb", "x"}, 65535, "PROTOKOL.TXT", "", {"x"}},
+    {"CountInKiB", {"--count=64KiB", "x"}, 65536, "PROTOKOL.TXT", "PROTOKOL.BAK", {"x"}},
+    {"CountInMiB", {"-c", "1MiB", "x"}, 1048575, "PROTOKOL.TXT", "", {"x"}},
+    {"CountInBytes", {"-c", "1024B", "x"}, 1024, "PROTOKOL.TXT", "PROTOKOL.BAK", {"x"}},
+    {"CountWithASpaceBeforeItsUnit", {"-c", "64 K", "x"}, 65535, "PROTOKOL.TXT", "", {"x"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(GnuForms, AcceptedValues, ::testing::ValuesIn(kGnuForms),
+                         [](const auto& info) { return info.param.name; });
+
 using Options = CliTest;
 
 TEST_F(Options, ATrailingBackslashOfTheDirectoryKeepsTheFolder) {
@@ -247,9 +330,10 @@ TEST_F(Options, HelpSaysHowLongLinesAndCharactersAreTreated) {
   EXPECT_EQ(ending.status, 0);
   EXPECT_EQ(ending.errors, "");
   EXPECT_TRUE(ending.output.starts_with("Usage: protokoll [OPTION]... [TEXT]...\n"));
-  for (const char* line : {"  -d, --directory=DIR ", "  -f, --file=NAME ", "  -c, --count=SIZE ",
-                           "  -s, --suffix=SUFFIX ", "  -l, --line-length=N ",
-                           "  -m, --max-line=SIZE ", "  -h, --help ", "      --version "}) {
+  for (const char* line :
+       {"  -d, --directory=DIR ", "  -f, --file=NAME ", "  -c, --count=SIZE ",
+        "  -s, --suffix=SUFFIX ", "  -l, --line-length=N ", "  -m, --max-line=SIZE ",
+        "      --no-transliterate ", "  -h, --help ", "      --version "}) {
     EXPECT_NE(ending.output.find(std::string("\n") + line), std::string::npos) << line;
   }
   EXPECT_NE(ending.output.find("it is written as several entries of that\nlength"),
@@ -259,6 +343,12 @@ TEST_F(Options, HelpSaysHowLongLinesAndCharactersAreTreated) {
             std::string::npos)
       << "the example in UTF-8, as the terminal shows it";
   EXPECT_EQ(RunProgram({"-h"}).output, ending.output);
+  EXPECT_EQ(RunProgram({"--he"}).output, ending.output);
+  // As GNU programs do, the help comes once it is asked for.
+  const Ending before_an_error = RunProgram({"eins", "--help", "--bogus"});
+  EXPECT_EQ(before_an_error.status, 0);
+  EXPECT_EQ(before_an_error.output, ending.output);
+  EXPECT_EQ(before_an_error.errors, "");
   EXPECT_EQ(ListDirectory(dir_.Path()), "");
 }
 
@@ -266,6 +356,7 @@ TEST_F(Options, VersionNamesTheProgramAndItsVersion) {
   const Ending ending = RunProgram({"--version"});
   EXPECT_EQ(ending.status, 0);
   EXPECT_EQ(ending.output, "protokoll " PROTOKOLL_VERSION "\n");
+  EXPECT_EQ(RunProgram({"eins", "--vers"}).output, ending.output);
 }
 
 // As coreutils have it: a help that did not reach its reader is no success.
@@ -283,6 +374,41 @@ TEST_F(Options, HelpAndVersionToAFullDiskEndWithStatus1AndTheReason) {
     EXPECT_EQ(ending.status, 1) << option;
     EXPECT_EQ(ending.errors, "protokoll: write error: No space left on device\n") << option;
   }
+}
+
+// Read in one process many times, as a program that embeds it would: each
+// command line from its start, whatever the one before left behind.
+protokoll_cli::CommandLine Read(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "protokoll");
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
+  return protokoll_cli::ReadCommandLine(static_cast<int>(arguments.size()), argv.data());
+}
+
+using Outcome = protokoll_cli::CommandLine::Outcome;
+
+TEST(ReadCommandLine, NoTransliterateKeepsTheTestWindowsLetters) {
+  EXPECT_TRUE(Read({"x"}).settings.transliterate);
+  EXPECT_FALSE(Read({"--no-transliterate", "x"}).settings.transliterate);
+  EXPECT_FALSE(Read({"x", "--no-t"}).settings.transliterate);
+}
+
+TEST(ReadCommandLine, EachCallStartsOver) {
+  // The first stops inside a group of options, the others move their words.
+  const protokoll_cli::CommandLine stopped = Read({"-xf", "A.TXT"});
+  EXPECT_EQ(stopped.outcome, Outcome::kUsageError);
+  EXPECT_EQ(stopped.usage_error, "invalid option -- 'x'");
+  for (int i = 0; i < 2; ++i) {
+    const protokoll_cli::CommandLine line = Read({"eins", "-f", "B.TXT", "zwei"});
+    EXPECT_EQ(line.outcome, Outcome::kRun) << line.usage_error;
+    EXPECT_EQ(line.settings.filename, "B.TXT");
+    EXPECT_EQ(line.settings.words, (std::vector<std::string>{"eins", "zwei"}));
+  }
+  const protokoll_cli::CommandLine dash = Read({"-", "-l", "20"});
+  EXPECT_EQ(dash.settings.line_length, 20);
+  EXPECT_EQ(dash.settings.words, std::vector<std::string>{"-"});
+  EXPECT_TRUE(dash.settings.FromStandardInput());
 }
 
 }  // namespace

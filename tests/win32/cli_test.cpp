@@ -1,6 +1,7 @@
 // protokoll.exe under Wine, started from this program as Windows starts a
-// console program: its arguments in the ANSI code page, lines on standard
-// input, and the exit status of a failed entry.
+// console program: its arguments in the ANSI code page, the options in GNU
+// form and getopt's messages as on Linux, lines on standard input, and the
+// exit status of a failed entry.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "log_lines.h"
+#include "options.h"
 #include "temp_dir.h"
 #include "win32_test_files.h"
 
@@ -66,6 +68,40 @@ TEST_F(ProtokollExe, RefusesAValueTheComponentWouldReplaceWithStatus2) {
             "protokoll: --file: the log file name must have 1 to 12 characters, not 13\r\n"
             "Try 'protokoll --help' for more information.\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "ABCDEFGHI.TXT"));
+}
+
+// MinGW's getopt_long reads the options; the messages are the same as glibc's.
+TEST_F(ProtokollExe, ReadsOptionsInGnuFormWithGetoptsMessages) {
+  const Ending abbreviated = RunProtokoll("--dir=\"" + dir_.Name() + "\" --fi B.TXT x");
+  EXPECT_EQ(abbreviated.status, 0u);
+  EXPECT_EQ(abbreviated.errors, "");
+  EXPECT_EQ(EntriesIn(dir_.Name() + "\\B.TXT"), Entries{"x"});
+
+  const Ending unknown = RunProtokoll(Folder() + "x --bogus=3");
+  EXPECT_EQ(unknown.status, 2u);
+  EXPECT_EQ(unknown.errors,
+            "protokoll: unrecognized option '--bogus=3'\r\n"
+            "Try 'protokoll --help' for more information.\r\n");
+  // Where MinGW's getopt returns another code than glibc's.
+  const Ending flag = RunProtokoll(Folder() + "--vers=2");
+  EXPECT_EQ(flag.status, 2u);
+  EXPECT_EQ(flag.errors,
+            "protokoll: option '--version' doesn't allow an argument\r\n"
+            "Try 'protokoll --help' for more information.\r\n");
+  EXPECT_FALSE(std::filesystem::exists(Log()));
+}
+
+// MinGW's getopt starts over through optreset, which glibc does not know.
+TEST(ReadCommandLine, EachCallStartsOver) {
+  const char* stopped[] = {"protokoll", "-xf", "A.TXT", nullptr};
+  EXPECT_EQ(protokoll_cli::ReadCommandLine(3, stopped).usage_error, "invalid option -- 'x'");
+  const char* moved[] = {"protokoll", "eins", "-f", "B.TXT", "zwei", nullptr};
+  for (int i = 0; i < 2; ++i) {
+    const protokoll_cli::CommandLine line = protokoll_cli::ReadCommandLine(5, moved);
+    EXPECT_EQ(line.outcome, protokoll_cli::CommandLine::Outcome::kRun) << line.usage_error;
+    EXPECT_EQ(line.settings.filename, "B.TXT");
+    EXPECT_EQ(line.settings.words, (std::vector<std::string>{"eins", "zwei"}));
+  }
 }
 
 TEST_F(ProtokollExe, WritesEveryLineOfStandardInput) {
