@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a build needs, when any is missing.
-#   scripts/install-deps.sh build     compiler, CMake and CLI11 (the command line's parser)
+#   scripts/install-deps.sh build     compiler and CMake
 #   scripts/install-deps.sh gui       FLTK and the fonts it draws with: what the program needs
 #   scripts/install-deps.sh test      GoogleTest, the German, US and Russian locales, Python,
 #                                     and the install and package checks
@@ -10,8 +10,7 @@
 #   scripts/install-deps.sh format    clang-format
 #   scripts/install-deps.sh fuzz      Clang with libFuzzer
 #   scripts/install-deps.sh package   dpkg-shlibdeps, which gives the .deb its dependencies
-#   scripts/install-deps.sh windows   the MinGW-w64 cross compiler, GoogleTest's sources and
-#                                     CLI11, whose header the cross build reads too
+#   scripts/install-deps.sh windows   the MinGW-w64 cross compiler and GoogleTest's sources
 #   scripts/install-deps.sh wine      Wine, with the i386 architecture that it needs
 # `make run` takes build and gui only; the other groups come with `make test`, `make bench`,
 # `make format`, `make fuzz`, `make package` and `make windows`.
@@ -28,7 +27,7 @@ fi
 packages=()
 for group in "$@"; do
   case "$group" in
-    build) packages+=(g++ cmake make libcli11-dev) ;;
+    build) packages+=(g++ cmake make) ;;
     gui) packages+=(libfltk1.3-dev libx11-dev fonts-dejavu-core fonts-liberation2) ;;
     # e2fsprogs: chattr, for the immutable log; desktop-file-utils: desktop-file-validate;
     # man-db: man --warnings, for the manual pages.
@@ -40,7 +39,7 @@ for group in "$@"; do
     # GoogleTest: the fuzz build configures the test folders too.
     fuzz) packages+=(clang libclang-rt-dev libgtest-dev libgmock-dev) ;;
     package) packages+=(dpkg-dev) ;;
-    windows) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest libcli11-dev) ;;
+    windows) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest) ;;
     # Wine's own fonts, and the X extensions its X11 driver draws and takes input with.
     wine) packages+=(wine wine32:i386 fonts-wine libxrender1:i386 libxrandr2:i386 libxi6:i386
                      libxcursor1:i386 libxfixes3:i386 libxinerama1:i386 libxcomposite1:i386) ;;
@@ -48,7 +47,7 @@ for group in "$@"; do
   esac
 done
 
-# Groups share packages (GoogleTest, CLI11): each is asked for once.
+# Groups share packages (GoogleTest): each is asked for once.
 if [ "${#packages[@]}" -gt 0 ]; then
   mapfile -t packages < <(printf '%s\n' "${packages[@]}" | sort -u)
 fi
