@@ -54,7 +54,20 @@ const std::string_view kHelpText =
     "what a pipe already holds; then the program ends by the signal, waiting for no\n"
     "more input.\n"
     "\n"
-    "Exit status: 0 when every entry was written (a line cut at --max-line too), 1\n"
-    "when any entry failed, 2 for a usage error.\n";
+    "Environment: how each entry's date and time read follows LC_ALL, else LC_TIME,\n"
+    "else LANG (12/22/26 and 14:05:09 with C, 22.12.2026 with de_DE.UTF-8), and\n"
+    "TZ gives the time zone. Writers with different locales write different date\n"
+    "forms into one shared log: run the services that share a log with LC_TIME=C\n"
+    "(and LC_ALL unset). On Windows the user's regional settings and the system's\n"
+    "time zone decide.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every entry was written (a line cut at --max-line too)\n"
+    "  1  an entry failed or standard input could not be read, or the output of\n"
+    "     --help or --version could not be written\n"
+    "  2  a usage error\n"
+    "Ended by SIGTERM, SIGINT, SIGHUP or a closed pipe, the program ends by that\n"
+    "signal (143 in the shell for SIGTERM); on Windows Ctrl+C, Ctrl+Break and the\n"
+    "closing of the console end it with 0xC000013A.\n";
 
 }  // namespace protokoll_cli
