@@ -41,11 +41,10 @@ protokoll::ClockTexts& Texts() {
 
 // One entry line: " 22.12.26 | 01:27:18 | text". The date and the time each
 // take a reading of the clock of their own, the date first.
-void WriteEntryLine(rtl::TextFile& file, std::string_view text) {
+[[nodiscard]] int WriteEntryLine(rtl::TextFile& file, std::string_view text) {
   const std::string_view date = Texts().Date(rtl::CurrentClock().Now());
   const std::string_view time = Texts().Time(rtl::CurrentClock().Now());
-  file.WriteLine({" ", date, " | ", time, " | ", text});
-  rtl::InOutCheck();
+  return file.WriteLine({" ", date, " | ", time, " | ", text});
 }
 
 // The same line with its CR LF, at the end of `lines`.
@@ -93,11 +92,16 @@ struct Entry {
 // (rotated away and deleted by writers that did not wait for this one) took
 // the line into no file.
 Outcome AppendTo(rtl::TextFile& file, std::string_view text) {
-  WriteEntryLine(file, text);
+  rtl::RaiseIfFailed(WriteEntryLine(file, text));
   const bool named = file.HasName();
-  file.Close();
-  rtl::InOutCheck();
+  rtl::RaiseIfFailed(file.Close());
   return named ? kWritten : Outcome{TProtokoll::kAppendFailed, /*busy=*/true};
+}
+
+// Code 1 for a file that could not be created or named; busy when the name
+// was another writer's by then.
+Outcome CreateFailed(int result) {
+  return {TProtokoll::kCreateFailed, result == rtl::kFileExists};
 }
 
 // A fresh log file: the header, the fixed entry and the entry, in one write,
@@ -110,26 +114,14 @@ Outcome AppendTo(rtl::TextFile& file, std::string_view text) {
 Outcome StartLogFile(const Entry& entry, std::string_view fixed_entry,
                      const rtl::FileLock* former = nullptr) {
   rtl::TextFile file;
-  file.Create(entry.log_name, former);
-  if (const int result = rtl::IOResult(); result != 0) {
-    return {TProtokoll::kCreateFailed, result == rtl::kFileExists};
-  }
-  file.WriteLine(TProtokoll::kCreditLine);
-  rtl::InOutCheck();
-  for (const std::string_view line : kHeader) {
-    file.WriteLine(line);
-    rtl::InOutCheck();
-  }
-  WriteEntryLine(file, fixed_entry);
-  WriteEntryLine(file, entry.text);
-  file.Flush();
-  rtl::InOutCheck();
-  file.Publish(entry.log_name);
-  if (const int result = rtl::IOResult(); result != 0) {
-    return {TProtokoll::kCreateFailed, result == rtl::kFileExists};
-  }
-  file.Close();
-  rtl::InOutCheck();
+  if (const int created = file.Create(entry.log_name, former)) return CreateFailed(created);
+  rtl::RaiseIfFailed(file.WriteLine(TProtokoll::kCreditLine));
+  for (const std::string_view line : kHeader) rtl::RaiseIfFailed(file.WriteLine(line));
+  rtl::RaiseIfFailed(WriteEntryLine(file, fixed_entry));
+  rtl::RaiseIfFailed(WriteEntryLine(file, entry.text));
+  rtl::RaiseIfFailed(file.Flush());
+  if (const int named = file.Publish(entry.log_name)) return CreateFailed(named);
+  rtl::RaiseIfFailed(file.Close());
   return kWritten;
 }
 
@@ -140,14 +132,13 @@ Outcome Rotate(const Entry& entry, const rtl::FileLock& lock) {
   const std::string backup_name = protokoll::BackupFileName(entry.log_name, entry.backupsuffix);
   if (rtl::SameFileName(backup_name, entry.log_name)) return {TProtokoll::kRenameFailed};
   if (rtl::FileExists(backup_name)) {
-    rtl::EraseFile(backup_name, entry.deadline);
     // A backup that went meanwhile needs no deleting.
-    if (const int result = rtl::IOResult(); result != 0 && result != rtl::kFileNotFound) {
-      return {TProtokoll::kDeleteFailed};
-    }
+    const int erased = rtl::EraseFile(backup_name, entry.deadline);
+    if (erased != 0 && erased != rtl::kFileNotFound) return {TProtokoll::kDeleteFailed};
   }
-  rtl::RenameFile(entry.log_name, backup_name, entry.deadline);
-  if (rtl::IOResult() != 0) return {TProtokoll::kRenameFailed};
+  if (rtl::RenameFile(entry.log_name, backup_name, entry.deadline) != 0) {
+    return {TProtokoll::kRenameFailed};
+  }
   return StartLogFile(entry, kRotatedEntry, &lock);
 }
 
@@ -156,30 +147,26 @@ Outcome Rotate(const Entry& entry, const rtl::FileLock& lock) {
 // once, and only a failed open asks whether the log exists.
 Outcome Decide(const Entry& entry, Way way) {
   rtl::TextFile file;
-  file.Append(entry.log_name, entry.deadline);
-  const int result = rtl::IOResult();
+  const int opened = file.Append(entry.log_name, entry.deadline);
   if (!file.IsOpen()) {
     if (!rtl::FileExists(entry.log_name)) return StartLogFile(entry, kCreatedEntry);
     // Missing at the open and there again now: another writer's rotation.
-    return {TProtokoll::kOpenFailed, result == rtl::kFileNotFound};
+    return {TProtokoll::kOpenFailed, opened == rtl::kFileNotFound};
   }
-  if (result != 0) return {TProtokoll::kSizeFailed};
+  if (opened != 0) return {TProtokoll::kSizeFailed};
   if (file.Size() < entry.count || way == Way::kAfterAnotherWriter) {
     return AppendTo(file, entry.text);
   }
   // Full: rotated under its own lock, its name still leading to it, so that
   // no other writer rotates it meanwhile.
   rtl::FileLock lock;
-  lock.Acquire(file, entry.log_name, entry.deadline);
-  if (const int locked = rtl::IOResult(); locked != 0) {
-    file.Close();
-    rtl::InOutCheck();
+  if (const int locked = lock.Acquire(file, entry.log_name, entry.deadline)) {
+    rtl::RaiseIfFailed(file.Close());
     // Another writer rotated it while this one waited.
     return {TProtokoll::kOpenFailed, locked == rtl::kFileNotFound};
   }
   // Released before the rotation, which renames it; the lock stays.
-  file.Close();
-  rtl::InOutCheck();
+  rtl::RaiseIfFailed(file.Close());
   return Rotate(entry, lock);
 }
 
@@ -256,8 +243,7 @@ void TProtokoll::SetText(std::string_view value) {
 std::size_t TProtokoll::AppendTexts(std::span<const std::string_view> texts) {
   if (!enabled_ || texts.empty()) return 0;
   rtl::TextFile file;
-  file.Append(log_name_, std::chrono::steady_clock::now() + rtl::kLockWait);
-  if (!file.IsOpen() || rtl::IOResult() != 0) return 0;
+  if (file.Append(log_name_, std::chrono::steady_clock::now() + rtl::kLockWait) != 0) return 0;
   // Each text measured against Count as if written alone: the one that takes
   // the log to Count is the last that goes in.
   std::int64_t size = file.Size();
@@ -273,13 +259,11 @@ std::size_t TProtokoll::AppendTexts(std::span<const std::string_view> texts) {
     ++taken;
   }
   if (taken == 0) return 0;
-  file.WriteLines(lines);
-  rtl::InOutCheck();
+  rtl::RaiseIfFailed(file.WriteLines(lines));
   // Rotated away and deleted meanwhile: the lines reached no file, and are
   // written again one by one.
   const bool named = file.HasName();
-  file.Close();
-  rtl::InOutCheck();
+  rtl::RaiseIfFailed(file.Close());
   if (!named) return 0;
   text_ = std::move(kept);
   return taken;

@@ -1,11 +1,10 @@
 // The file records on real files in a temporary directory: what each operation
-// leaves on disk and in the calling thread's last I/O result.
+// leaves on disk and what it returns.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "fault_file_system.h"
 #include "protokoll/rtl/exceptions.h"
@@ -19,54 +18,23 @@ using protokoll_test::ListDirectory;
 using protokoll_test::MakeSparseFile;
 using protokoll_test::ReadBytes;
 using protokoll_test::WriteBytes;
-using rtl::IOResult;
 using rtl::TextFile;
 
 class FileRecords : public ::testing::Test {
  protected:
-  void SetUp() override { IOResult(); }
-
   protokoll_test::TempDir dir_;
 };
 
-TEST_F(FileRecords, IOResultHandsOutTheLastResultOnceThenZero) {
-  rtl::EraseFile((dir_ / "missing").string());
-  EXPECT_EQ(IOResult(), 2);
-  EXPECT_EQ(IOResult(), 0);
-}
-
-TEST_F(FileRecords, InOutCheckRaisesTheResultAndResetsIt) {
-  EXPECT_NO_THROW(rtl::InOutCheck());
-
-  rtl::EraseFile((dir_ / "missing").string());
+// The one rule by which a failed step ends an entry.
+TEST_F(FileRecords, RaiseIfFailedRaisesAFailedResultWithItsMessageAndPassesSuccess) {
+  EXPECT_NO_THROW(rtl::RaiseIfFailed(0));
   try {
-    rtl::InOutCheck();
-    FAIL() << "InOutCheck did not raise";
+    rtl::RaiseIfFailed(rtl::EraseFile((dir_ / "missing").string()));
+    FAIL() << "a failed result was not raised";
   } catch (const rtl::EInOutError& error) {
     EXPECT_EQ(error.ErrorCode(), 2);
     EXPECT_EQ(error.Message(), "Datei nicht gefunden");
   }
-  EXPECT_EQ(IOResult(), 0);
-  EXPECT_NO_THROW(rtl::InOutCheck());
-}
-
-TEST_F(FileRecords, TheLastResultBelongsToTheThread) {
-  WriteBytes(dir_.Path() / "taken", "x");
-  WriteBytes(dir_.Path() / "source", "y");
-  rtl::EraseFile((dir_ / "missing").string());  // leaves 2 on this thread
-
-  int seen_by_other = -1, left_by_other = -1;
-  std::thread other([&] {
-    seen_by_other = IOResult();
-    rtl::RenameFile((dir_ / "source").string(),
-                    (dir_ / "taken").string());  // 183 on the other thread
-    left_by_other = IOResult();
-  });
-  other.join();
-
-  EXPECT_EQ(seen_by_other, 0);
-  EXPECT_EQ(left_by_other, 183);
-  EXPECT_EQ(IOResult(), 2);
 }
 
 TEST_F(FileRecords, SizeOfAnOpenedFileCountsEveryByte) {
@@ -78,32 +46,25 @@ TEST_F(FileRecords, SizeOfAnOpenedFileCountsEveryByte) {
     MakeSparseFile(path, static_cast<std::int64_t>(size));
 
     TextFile file;
-    file.Append(path.string());
-    ASSERT_EQ(IOResult(), 0);
+    ASSERT_EQ(file.Append(path.string()), 0);
     EXPECT_EQ(file.Size(), static_cast<std::int64_t>(size));
-    EXPECT_EQ(IOResult(), 0);
-    file.Close();
-    EXPECT_EQ(IOResult(), 0);
+    EXPECT_EQ(file.Close(), 0);
   }
 }
 
-TEST_F(FileRecords, SizeOfARecordThatDidNotOpenSets103InPlaceOfTheOpenError) {
+TEST_F(FileRecords, SizeOfARecordThatDidNotOpenIsNone) {
   TextFile file;
-  file.Append((dir_ / "missing").string());
+  EXPECT_EQ(file.Append((dir_ / "missing").string()), 2);
   EXPECT_FALSE(file.IsOpen());
-  file.Size();
-  EXPECT_EQ(IOResult(), rtl::kFileNotOpen);
+  EXPECT_EQ(file.Size(), -1);
   EXPECT_FALSE(fs::exists(dir_.Path() / "missing")) << "Append must not create the file";
 }
 
 TEST_F(FileRecords, ARecordThatIsNotOpenAnswers103) {
   TextFile text;
-  text.WriteLine("lost");
-  EXPECT_EQ(IOResult(), rtl::kFileNotOpen);
-  text.Close();
-  EXPECT_EQ(IOResult(), rtl::kFileNotOpen);
-  text.Size();
-  EXPECT_EQ(IOResult(), rtl::kFileNotOpen);
+  EXPECT_EQ(text.WriteLine("lost"), rtl::kFileNotOpen);
+  EXPECT_EQ(text.Close(), rtl::kFileNotOpen);
+  EXPECT_EQ(text.Size(), -1);
 }
 
 // A line to an appended file goes out at once, text and CR LF in one write;
@@ -114,25 +75,17 @@ TEST_F(FileRecords, WriteLineWritesTextAndCrLfInOneWrite) {
   const std::string name = (dir_ / "LOG.TXT").string();
 
   TextFile file;
-  file.Create(name);
-  ASSERT_EQ(IOResult(), 0);
-  file.WriteLine(
-      "Gr\xFC\xDF"
-      "e 1");  // Windows-1252 bytes go out unchanged
-  EXPECT_EQ(IOResult(), 0);
-  file.WriteLine("");
-  EXPECT_EQ(IOResult(), 0);
+  ASSERT_EQ(file.Create(name), 0);
+  EXPECT_EQ(file.WriteLine("Gr\xFC\xDF"
+                           "e 1"),
+            0);  // Windows-1252 bytes go out unchanged
+  EXPECT_EQ(file.WriteLine(""), 0);
   EXPECT_EQ(recording.Writes(), std::vector<std::string>{}) << "before the name";
-  file.Publish(name);
-  EXPECT_EQ(IOResult(), 0);
-  file.Close();
-  EXPECT_EQ(IOResult(), 0);
-  file.Append(name);
-  ASSERT_EQ(IOResult(), 0);
-  file.WriteLine("angeh\xE4ngt");
-  EXPECT_EQ(IOResult(), 0);
-  file.Close();
-  EXPECT_EQ(IOResult(), 0);
+  EXPECT_EQ(file.Publish(name), 0);
+  EXPECT_EQ(file.Close(), 0);
+  ASSERT_EQ(file.Append(name), 0);
+  EXPECT_EQ(file.WriteLine("angeh\xE4ngt"), 0);
+  EXPECT_EQ(file.Close(), 0);
 
   EXPECT_EQ(recording.Writes(), (std::vector<std::string>{"Gr\xFC\xDF"
                                                           "e 1\r\n\r\n",
@@ -147,16 +100,12 @@ TEST_F(FileRecords, ACreatedFileTakesItsNameWhenPublishedAndGoesWhenClosedBefore
   for (const bool publish : {false, true}) {
     SCOPED_TRACE(publish ? "published" : "closed unpublished");
     TextFile file;
-    file.Create(path.string());
-    ASSERT_EQ(IOResult(), 0);
-    file.WriteLine("neu");
-    EXPECT_EQ(IOResult(), 0);
+    ASSERT_EQ(file.Create(path.string()), 0);
+    EXPECT_EQ(file.WriteLine("neu"), 0);
     if (publish) {
-      file.Publish(path.string());
-      EXPECT_EQ(IOResult(), 0);
+      EXPECT_EQ(file.Publish(path.string()), 0);
     }
-    file.Close();
-    EXPECT_EQ(IOResult(), 0);
+    EXPECT_EQ(file.Close(), 0);
     EXPECT_EQ(ReadBytes(path), publish ? "neu\r\n" : "");
     EXPECT_EQ(fs::exists(path), publish);
   }
@@ -167,8 +116,7 @@ TEST_F(FileRecords, CreatingNeverEmptiesAFileThatExists) {
   const fs::path path = dir_.Path() / "LOG.TXT";
   WriteBytes(path, std::string(5000, 'x'));
   TextFile file;
-  file.Create(path.string());
-  EXPECT_EQ(IOResult(), rtl::kFileExists);
+  EXPECT_EQ(file.Create(path.string()), rtl::kFileExists);
   EXPECT_FALSE(file.IsOpen());
   EXPECT_EQ(ReadBytes(path), std::string(5000, 'x'));
 }
@@ -178,19 +126,16 @@ TEST_F(FileRecords, AppendWritesAfterWhatTheFileHolds) {
   WriteBytes(path, "kopf\r\nohne Zeilenende");
 
   TextFile file;
-  file.Append(path.string());
-  ASSERT_EQ(IOResult(), 0);
-  file.WriteLine("eins");
-  file.WriteLine("zwei");
-  file.Close();
-  EXPECT_EQ(IOResult(), 0);
+  ASSERT_EQ(file.Append(path.string()), 0);
+  EXPECT_EQ(file.WriteLine("eins"), 0);
+  EXPECT_EQ(file.WriteLine("zwei"), 0);
+  EXPECT_EQ(file.Close(), 0);
   EXPECT_EQ(ReadBytes(path), "kopf\r\nohne Zeilenendeeins\r\nzwei\r\n");
 }
 
 TEST_F(FileRecords, AppendToAMissingFileFailsAndCreatesNothing) {
   TextFile file;
-  file.Append((dir_ / "missing").string());
-  EXPECT_EQ(IOResult(), 2);
+  EXPECT_EQ(file.Append((dir_ / "missing").string()), 2);
   EXPECT_FALSE(file.IsOpen());
   EXPECT_FALSE(fs::exists(dir_.Path() / "missing"));
 }
@@ -202,23 +147,18 @@ TEST_F(FileRecords, FileExistsOnlyForFiles) {
   EXPECT_TRUE(rtl::FileExists((dir_ / "file").string()));
   EXPECT_FALSE(rtl::FileExists((dir_ / "directory").string()));
   EXPECT_FALSE(rtl::FileExists((dir_ / "missing").string()));
-  EXPECT_EQ(IOResult(), 0) << "the existence test leaves no result";
 }
 
 TEST_F(FileRecords, EraseFileDeletesAFileAndReportsWhatStopsIt) {
   WriteBytes(dir_.Path() / "file", "x");
   fs::create_directory(dir_.Path() / "directory");
 
-  rtl::EraseFile((dir_ / "file").string());
-  EXPECT_EQ(IOResult(), 0);
+  EXPECT_EQ(rtl::EraseFile((dir_ / "file").string()), 0);
   EXPECT_FALSE(fs::exists(dir_.Path() / "file"));
 
-  rtl::EraseFile((dir_ / "file").string());
-  EXPECT_EQ(IOResult(), 2);
-  rtl::EraseFile((dir_ / "no-such-dir/file").string());
-  EXPECT_EQ(IOResult(), 3);
-  rtl::EraseFile((dir_ / "directory").string());
-  EXPECT_EQ(IOResult(), 5);
+  EXPECT_EQ(rtl::EraseFile((dir_ / "file").string()), 2);
+  EXPECT_EQ(rtl::EraseFile((dir_ / "no-such-dir/file").string()), 3);
+  EXPECT_EQ(rtl::EraseFile((dir_ / "directory").string()), 5);
   EXPECT_TRUE(fs::is_directory(dir_.Path() / "directory"));
 }
 
@@ -226,13 +166,11 @@ TEST_F(FileRecords, RenameFileMovesAFileWithinAndAcrossDirectories) {
   WriteBytes(dir_.Path() / "LOG.TXT", "inhalt");
   fs::create_directory(dir_.Path() / "sub");
 
-  rtl::RenameFile((dir_ / "LOG.TXT").string(), (dir_ / "LOG.BAK").string());
-  EXPECT_EQ(IOResult(), 0);
+  EXPECT_EQ(rtl::RenameFile((dir_ / "LOG.TXT").string(), (dir_ / "LOG.BAK").string()), 0);
   EXPECT_FALSE(fs::exists(dir_.Path() / "LOG.TXT"));
   EXPECT_EQ(ReadBytes(dir_.Path() / "LOG.BAK"), "inhalt");
 
-  rtl::RenameFile((dir_ / "LOG.BAK").string(), (dir_ / "sub/LOG.BAK").string());
-  EXPECT_EQ(IOResult(), 0);
+  EXPECT_EQ(rtl::RenameFile((dir_ / "LOG.BAK").string(), (dir_ / "sub/LOG.BAK").string()), 0);
   EXPECT_EQ(ReadBytes(dir_.Path() / "sub" / "LOG.BAK"), "inhalt");
 }
 
@@ -240,8 +178,7 @@ TEST_F(FileRecords, RenameFileNeverReplacesAnExistingFile) {
   WriteBytes(dir_.Path() / "LOG.TXT", "neues Protokoll");
   WriteBytes(dir_.Path() / "LOG.BAK", "alte Sicherung");
 
-  rtl::RenameFile((dir_ / "LOG.TXT").string(), (dir_ / "LOG.BAK").string());
-  EXPECT_EQ(IOResult(), 183);
+  EXPECT_EQ(rtl::RenameFile((dir_ / "LOG.TXT").string(), (dir_ / "LOG.BAK").string()), 183);
   EXPECT_EQ(ReadBytes(dir_.Path() / "LOG.TXT"), "neues Protokoll");
   EXPECT_EQ(ReadBytes(dir_.Path() / "LOG.BAK"), "alte Sicherung");
 }
@@ -249,10 +186,9 @@ TEST_F(FileRecords, RenameFileNeverReplacesAnExistingFile) {
 TEST_F(FileRecords, RenameFileReportsAMissingFileOrDirectory) {
   WriteBytes(dir_.Path() / "LOG.TXT", "inhalt");
 
-  rtl::RenameFile((dir_ / "missing").string(), (dir_ / "LOG.BAK").string());
-  EXPECT_EQ(IOResult(), 2);
-  rtl::RenameFile((dir_ / "LOG.TXT").string(), (dir_ / "no-such-dir/LOG.BAK").string());
-  EXPECT_EQ(IOResult(), 3);
+  EXPECT_EQ(rtl::RenameFile((dir_ / "missing").string(), (dir_ / "LOG.BAK").string()), 2);
+  EXPECT_EQ(rtl::RenameFile((dir_ / "LOG.TXT").string(), (dir_ / "no-such-dir/LOG.BAK").string()),
+            3);
   EXPECT_EQ(ReadBytes(dir_.Path() / "LOG.TXT"), "inhalt");
   EXPECT_FALSE(fs::exists(dir_.Path() / "LOG.BAK"));
 }
@@ -277,12 +213,8 @@ TEST_P(OpenFailures, LeaveTheCodeAndAClosedRecord) {
   fs::create_directory(dir_.Path() / "dir");
   const std::string name = (dir_ / GetParam().leaf).string();
   TextFile text;
-  if (GetParam().open == Open::kCreate) {
-    text.Create(name);
-  } else {
-    text.Append(name);
-  }
-  EXPECT_EQ(IOResult(), GetParam().expected);
+  const int result = GetParam().open == Open::kCreate ? text.Create(name) : text.Append(name);
+  EXPECT_EQ(result, GetParam().expected);
   EXPECT_FALSE(text.IsOpen());
 }
 

@@ -18,12 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using rtl::IOResult;
-
 class PosixFileFailures : public ::testing::Test {
  protected:
-  void SetUp() override { IOResult(); }
-
   protokoll_test::TempDir dir_;
 };
 
@@ -43,34 +39,29 @@ TEST_F(PosixFileFailures, ASymlinkToAFullDeviceIsAFileWhoseWritesFailWith112) {
   ASSERT_TRUE(rtl::FileExists(link.string()));
 
   rtl::TextFile file;
-  file.Append(link.string());
-  ASSERT_EQ(IOResult(), 0);
-  file.WriteLine("Eintrag");
+  ASSERT_EQ(file.Append(link.string()), 0);
   try {
-    rtl::InOutCheck();
+    rtl::RaiseIfFailed(file.WriteLine("Eintrag"));
     FAIL() << "a write to a full device passed the I/O test";
   } catch (const rtl::EInOutError& error) {
     EXPECT_EQ(error.ErrorCode(), 112);
     EXPECT_EQ(error.Message(), "I/O-Fehler 112");
   }
-  file.Close();
-  EXPECT_EQ(IOResult(), 0);
+  EXPECT_EQ(file.Close(), 0);
 }
 
 TEST_F(PosixFileFailures, AppendingToAFullDeviceFailsWith112) {
   rtl::TextFile file;
-  file.Append("/dev/full");
-  ASSERT_EQ(IOResult(), 0);
-  file.WriteLine("Eintrag");
-  EXPECT_EQ(IOResult(), 112);
+  ASSERT_EQ(file.Append("/dev/full"), 0);
+  EXPECT_EQ(file.WriteLine("Eintrag"), 112);
 }
 
 TEST_F(PosixFileFailures, TooManyOpenFilesGives4) {
   protokoll_test::WriteBytes(dir_.Path() / "LOG.TXT", "x");
   const std::string existing = (dir_ / "LOG.TXT").string(), fresh = (dir_ / "NEW.TXT").string();
-  const std::function<void(rtl::TextFile&)> opens[] = {
-      [&](rtl::TextFile& text) { text.Create(fresh); },
-      [&](rtl::TextFile& text) { text.Append(existing); },
+  const std::function<int(rtl::TextFile&)> opens[] = {
+      [&](rtl::TextFile& text) { return text.Create(fresh); },
+      [&](rtl::TextFile& text) { return text.Append(existing); },
   };
   for (const auto& open : opens) {
     const int code = ExitCodeInChild([&] {
@@ -85,8 +76,7 @@ TEST_F(PosixFileFailures, TooManyOpenFilesGives4) {
                          static_cast<rlim_t>(free_descriptor)};
       if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return 101;
       rtl::TextFile text;
-      open(text);
-      return IOResult();
+      return open(text);
     });
     EXPECT_EQ(code, 4);
   }
@@ -96,14 +86,12 @@ TEST_F(PosixFileFailures, TooManyOpenFilesGives4) {
 TEST_F(PosixFileFailures, ANameThroughAFileGives3) {
   protokoll_test::WriteBytes(dir_.Path() / "file", "x");
   rtl::TextFile file;
-  file.Create((dir_ / "file/LOG.TXT").string());
-  EXPECT_EQ(IOResult(), 3);
+  EXPECT_EQ(file.Create((dir_ / "file/LOG.TXT").string()), 3);
 }
 
 TEST_F(PosixFileFailures, ANameTooLongGives206) {
   rtl::TextFile file;
-  file.Create((dir_ / std::string(300, 'L')).string());
-  EXPECT_EQ(IOResult(), 206);
+  EXPECT_EQ(file.Create((dir_ / std::string(300, 'L')).string()), 206);
 }
 
 TEST_F(PosixFileFailures, AFileThatAppearsWhileTheNewOneIsWrittenIsKept) {
@@ -111,14 +99,12 @@ TEST_F(PosixFileFailures, AFileThatAppearsWhileTheNewOneIsWrittenIsKept) {
   // meanwhile stays as it is, and publishing fails with 80.
   const fs::path path = dir_.Path() / "LOG.TXT";
   rtl::TextFile file;
-  file.Create(path.string());
-  ASSERT_EQ(IOResult(), 0);
-  file.WriteLine("neu");
+  ASSERT_EQ(file.Create(path.string()), 0);
+  EXPECT_EQ(file.WriteLine("neu"), 0);
   EXPECT_FALSE(fs::exists(path));
   protokoll_test::WriteBytes(path, "von einem anderen\r\n");
-  file.Publish(path.string());
-  EXPECT_EQ(IOResult(), rtl::kFileExists);
-  file.Close();
+  EXPECT_EQ(file.Publish(path.string()), rtl::kFileExists);
+  EXPECT_EQ(file.Close(), 0) << "the unpublished file goes";
   EXPECT_EQ(protokoll_test::ReadBytes(path), "von einem anderen\r\n");
   EXPECT_EQ(protokoll_test::ListDirectory(dir_.Path()), "LOG.TXT");
 }

@@ -141,7 +141,6 @@ TEST_P(OpenRecord, LetsOthersReadButNotWrite) {
   if (GetParam().existing) WriteBytes(name, "inhalt\r\n");
   rtl::TextFile text;
   GetParam().open(text, name);
-  ASSERT_EQ(rtl::IOResult(), 0);
 
   const DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   const HANDLE reader = ::CreateFileA(name.c_str(), GENERIC_READ, share_all, nullptr, OPEN_EXISTING,
@@ -162,17 +161,15 @@ INSTANTIATE_TEST_SUITE_P(Win32, OpenRecord,
                              // Others read it once it has its name for good.
                              OpenWay{"Created", false,
                                      [](rtl::TextFile& text, const std::string& name) {
-                                       text.Create(name);
-                                       ASSERT_EQ(rtl::IOResult(), 0);
-                                       text.Publish(name);
+                                       ASSERT_EQ(text.Create(name), 0);
+                                       ASSERT_EQ(text.Publish(name), 0);
                                      }},
                              // The one open that measures the log and appends to it.
                              OpenWay{"OpenedForItsSizeAndAppending", true,
                                      [](rtl::TextFile& text, const std::string& name) {
-                                       text.Append(name);
-                                       ASSERT_EQ(rtl::IOResult(), 0);
+                                       ASSERT_EQ(text.Append(name), 0);
                                        EXPECT_EQ(text.Size(), 8);
-                                       text.WriteLine("angehaengt");
+                                       EXPECT_EQ(text.WriteLine("angehaengt"), 0);
                                      }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -180,10 +177,8 @@ TEST(CreatedRecord, IsNoOneElsesToWriteBeforeItsNameAndGoesUnpublished) {
   protokoll_test::TempDir dir;
   const std::string name = (dir / "LOG.TXT").string();
   rtl::TextFile text;
-  text.Create(name);
-  ASSERT_EQ(rtl::IOResult(), 0);
-  text.WriteLine("ungenannt");
-  ASSERT_EQ(rtl::IOResult(), 0);
+  ASSERT_EQ(text.Create(name), 0);
+  ASSERT_EQ(text.WriteLine("ungenannt"), 0);
 
   const HANDLE writer =
       ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -191,8 +186,7 @@ TEST(CreatedRecord, IsNoOneElsesToWriteBeforeItsNameAndGoesUnpublished) {
   EXPECT_EQ(writer, INVALID_HANDLE_VALUE) << "another writer got into an unnamed file";
   if (writer != INVALID_HANDLE_VALUE) ::CloseHandle(writer);
 
-  text.Close();
-  EXPECT_EQ(rtl::IOResult(), 0);
+  EXPECT_EQ(text.Close(), 0);
   EXPECT_FALSE(win32_test::IsListed(name)) << "an unpublished file stayed";
 }
 

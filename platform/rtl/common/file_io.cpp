@@ -6,36 +6,21 @@
 #include "protokoll/rtl/exceptions.h"
 
 namespace rtl {
-namespace {
 
-thread_local int in_out_result = 0;
-
-}  // namespace
-
-int IOResult() {
-  const int result = in_out_result;
-  in_out_result = 0;
-  return result;
-}
-
-void InOutCheck() {
-  if (in_out_result != 0) throw EInOutError(IOResult());
-}
-
-void SetInOutResult(int result) {
-  in_out_result = result;
+void RaiseIfFailed(int result) {
+  if (result != 0) throw EInOutError(result);
 }
 
 bool FileExists(std::string_view name) {
   return CurrentFileSystem().Exists(name);
 }
 
-void EraseFile(std::string_view name, Deadline deadline) {
-  SetInOutResult(CurrentFileSystem().Delete(name, deadline));
+int EraseFile(std::string_view name, Deadline deadline) {
+  return CurrentFileSystem().Delete(name, deadline);
 }
 
-void RenameFile(std::string_view old_name, std::string_view new_name, Deadline deadline) {
-  SetInOutResult(CurrentFileSystem().Rename(old_name, new_name, deadline));
+int RenameFile(std::string_view old_name, std::string_view new_name, Deadline deadline) {
+  return CurrentFileSystem().Rename(old_name, new_name, deadline);
 }
 
 bool SameFileName(std::string_view a, std::string_view b) {
@@ -46,11 +31,12 @@ FileLock::~FileLock() {
   Release();
 }
 
-void FileLock::Acquire(const TextFile& file, std::string_view name, Deadline deadline) {
+int FileLock::Acquire(const TextFile& file, std::string_view name, Deadline deadline) {
   Release();
-  if (!file.IsOpen()) return SetInOutResult(kFileNotOpen);
-  SetInOutResult(CurrentFileSystem().Lock(file.Handle(), name, deadline, &handle_));
-  if (in_out_result != 0) handle_ = kNoFile;
+  if (!file.IsOpen()) return kFileNotOpen;
+  const int result = CurrentFileSystem().Lock(file.Handle(), name, deadline, &handle_);
+  if (result != 0) handle_ = kNoFile;
+  return result;
 }
 
 void FileLock::Release() {
@@ -59,9 +45,8 @@ void FileLock::Release() {
   handle_ = kNoFile;
 }
 
-// A record still open when it goes (after a failed write) releases its file;
-// that leaves no I/O result, as the failure that led there has been reported
-// already.
+// A record still open when it goes (after a failed write) releases its file
+// without a result: the failure that led there has been reported already.
 TextFile::~TextFile() {
   Release();
 }
@@ -78,46 +63,42 @@ void TextFile::Release() {
   }
 }
 
-void TextFile::Create(std::string_view name, const FileLock* like) {
+int TextFile::Create(std::string_view name, const FileLock* like) {
   Release();
   end_ = -1;
-  SetInOutResult(CurrentFileSystem().Create(name, like ? like->Handle() : kNoFile, &handle_));
-  if (in_out_result != 0) {
+  const int result = CurrentFileSystem().Create(name, like ? like->Handle() : kNoFile, &handle_);
+  if (result != 0) {
     handle_ = kNoFile;
   } else {
     created_.assign(name);
   }
+  return result;
 }
 
-void TextFile::Flush() {
-  if (!Opened() || pending_.empty()) return;
-  SetInOutResult(CurrentFileSystem().Write(handle_, pending_));
+int TextFile::Flush() {
+  if (!IsOpen()) return kFileNotOpen;
+  if (pending_.empty()) return 0;
+  const int result = CurrentFileSystem().Write(handle_, pending_);
   pending_.clear();
+  return result;
 }
 
-void TextFile::Publish(std::string_view name) {
-  if (!pending_.empty()) {
-    Flush();
-    if (in_out_result != 0) return;
-  }
-  if (!Opened()) return;
-  SetInOutResult(CurrentFileSystem().Publish(handle_, name));
-  if (in_out_result == 0) created_.clear();
+int TextFile::Publish(std::string_view name) {
+  if (const int flushed = Flush()) return flushed;
+  const int result = CurrentFileSystem().Publish(handle_, name);
+  if (result == 0) created_.clear();
+  return result;
 }
 
-void TextFile::Append(std::string_view name, Deadline deadline) {
+int TextFile::Append(std::string_view name, Deadline deadline) {
   Release();
-  SetInOutResult(CurrentFileSystem().OpenForAppend(name, deadline, &handle_, &size_));
+  const int result = CurrentFileSystem().OpenForAppend(name, deadline, &handle_, &size_);
   end_ = size_;
+  return result;
 }
 
-std::int64_t TextFile::Size() {
-  if (!Opened()) return -1;
-  return size_;
-}
-
-void TextFile::WriteLine(std::initializer_list<std::string_view> parts) {
-  if (!Opened()) return;
+int TextFile::WriteLine(std::initializer_list<std::string_view> parts) {
+  if (!IsOpen()) return kFileNotOpen;
   std::size_t size = 2;
   for (const std::string_view part : parts) size += part.size();
   // An entry line fits the room on the stack; only longer lines take storage.
@@ -131,47 +112,38 @@ void TextFile::WriteLine(std::initializer_list<std::string_view> parts) {
   for (const std::string_view part : parts) end = std::copy(part.begin(), part.end(), end);
   *end++ = '\r';
   *end++ = '\n';
-  WriteLines(std::string_view(line, size));
+  return WriteLines(std::string_view(line, size));
 }
 
-void TextFile::WriteLines(std::string_view lines) {
-  if (!Opened()) return;
+int TextFile::WriteLines(std::string_view lines) {
+  if (!IsOpen()) return kFileNotOpen;
   // A created file's lines wait for Flush, so that they reach it in one write
   // before it has a name.
   if (!created_.empty()) {
     pending_.append(lines);
-    return SetInOutResult(0);
+    return 0;
   }
   // Another writer may append after a line of an appended file, so a line
   // that failed halfway could not be taken back: it takes its room first.
   if (end_ >= 0) {
-    if (const int result = CurrentFileSystem().Reserve(handle_, end_, lines.size())) {
-      return SetInOutResult(result);
-    }
+    if (const int result = CurrentFileSystem().Reserve(handle_, end_, lines.size())) return result;
     end_ += static_cast<std::int64_t>(lines.size());
   }
-  SetInOutResult(CurrentFileSystem().Write(handle_, lines));
+  return CurrentFileSystem().Write(handle_, lines);
 }
 
 bool TextFile::HasName() {
   return !IsOpen() || CurrentFileSystem().HasName(handle_);
 }
 
-void TextFile::Close() {
-  if (!Opened()) return;
+int TextFile::Close() {
+  if (!IsOpen()) return kFileNotOpen;
   if (!created_.empty()) {
     // Never published: it goes, as nothing of it was meant to be seen.
     Release();
-    SetInOutResult(0);
-    return;
+    return 0;
   }
-  SetInOutResult(CurrentFileSystem().Close(std::exchange(handle_, kNoFile)));
-}
-
-bool TextFile::Opened() const {
-  if (IsOpen()) return true;
-  SetInOutResult(kFileNotOpen);
-  return false;
+  return CurrentFileSystem().Close(std::exchange(handle_, kNoFile));
 }
 
 }  // namespace rtl
