@@ -270,7 +270,7 @@ class LockedByAnotherProgram : public LogLock {
   }
   ~LockedByAnotherProgram() override { ::CloseHandle(file_); }
 
-  rtl::FileHandle File() const { return reinterpret_cast<rtl::FileHandle>(file_); }
+  rtl::FileHandle File() const { return rtl::FileHandle{reinterpret_cast<std::intptr_t>(file_)}; }
 
   std::unique_ptr<win32_test::LockHolder> holder_;
   HANDLE file_ = INVALID_HANDLE_VALUE;

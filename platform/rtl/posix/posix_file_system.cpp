@@ -61,25 +61,16 @@ bool IsWriteProtected(mode_t mode) {
   return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-// A handle is the descriptor; a file written under a name of its own beside
-// its final one carries the token of that name in the bits above, so that
-// publishing and discarding it need no record of their own.
-constexpr FileHandle kOwnNamed = FileHandle{1} << 62;
-
-int Descriptor(FileHandle file) {
-  return static_cast<int>(file & 0xFFFFFFFF);
+int Descriptor(const FileHandle& file) {
+  return static_cast<int>(file.system);
 }
 
-FileHandle OwnNamedHandle(int fd, std::uint32_t token) {
-  return kOwnNamed | (static_cast<FileHandle>(token) << 32) | fd;
+bool IsOwnNamed(const FileHandle& file) {
+  return file.own_name.has_value();
 }
 
-bool IsOwnNamed(FileHandle file) {
-  return (file & kOwnNamed) != 0;
-}
-
-std::string OwnLeaf(FileHandle file, const std::string& leaf) {
-  return posix::InProgressNameOf(leaf, static_cast<std::uint32_t>((file & ~kOwnNamed) >> 32));
+std::string OwnLeaf(const FileHandle& file, const std::string& leaf) {
+  return posix::InProgressNameOf(leaf, *file.own_name);
 }
 
 // A published name for an unnamed file: linkat through /proc, which needs no
@@ -195,7 +186,7 @@ class PosixFileSystem final : public FileSystem {
     struct statx info;
     constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_UID | STATX_NLINK;
     if (::statx(fd, "", AT_EMPTY_PATH, kWanted, &info) != 0) {
-      *file = fd;
+      *file = FileHandle{fd};
       return LastError();
     }
     int refusal = RefusalOf(info);
@@ -206,7 +197,7 @@ class PosixFileSystem final : public FileSystem {
     }
     // A terminal or other device writes as it always does.
     if (S_ISCHR(info.stx_mode)) ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
-    *file = fd;
+    *file = FileHandle{fd};
     *size = static_cast<std::int64_t>(info.stx_size);
     return 0;
   }
@@ -231,7 +222,7 @@ class PosixFileSystem final : public FileSystem {
     errno = EOPNOTSUPP;
     int fd =
         can_link_unnamed ? ::openat(folder.Fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
-    FileHandle handle = fd;
+    FileHandle handle{fd};
     if (fd < 0) {
       if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return LastErrorFor(path);
       // No unnamed files here: the file is written under a name of its own
@@ -242,7 +233,7 @@ class PosixFileSystem final : public FileSystem {
       if (const int error = posix::CreateInProgressFile(folder, &fd, &token)) {
         return ErrorFor(error, path);
       }
-      handle = OwnNamedHandle(fd, token);
+      handle = FileHandle{fd, token};
     }
     if (like != kNoFile) TakeRightsOf(Descriptor(like), fd);
     *file = handle;
@@ -365,7 +356,7 @@ class PosixFileSystem final : public FileSystem {
     const int error = posix::TakeFileLock(Descriptor(file), path, deadline, &fd);
     if (error == ESTALE) return kFileNotFound;
     if (error != 0) return error == EWOULDBLOCK ? kLockViolation : ErrorFor(error, path);
-    *lock = fd;
+    *lock = FileHandle{fd};
     return 0;
   }
 

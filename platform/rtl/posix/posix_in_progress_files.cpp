@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -43,20 +42,16 @@ std::uint32_t NewToken() {
     token = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
                                        (static_cast<std::uint32_t>(::getpid()) << 16));
   }
-  return token & 0x3FFFFFFF;  // what a file handle carries of it
+  return token;
 }
 
 // Whether `name` is an in-progress name of the log `leaf`.
 bool IsInProgressName(std::string_view name, std::string_view leaf) {
   if (name.size() != leaf.size() + kMarker.size() + kTokenDigits) return false;
   if (!name.starts_with(leaf) || name.substr(leaf.size(), kMarker.size()) != kMarker) return false;
-  // Exactly as InProgressNameOf writes them: lower-case digits of a token
-  // that a file handle can carry.
+  // Exactly as InProgressNameOf writes them: the lower-case digits of a token.
   const std::string_view digits = name.substr(leaf.size() + kMarker.size());
-  if (digits.find_first_not_of("0123456789abcdef") != std::string_view::npos) return false;
-  std::uint32_t token = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), token, 16);
-  return token <= 0x3FFFFFFF;
+  return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 bool StillNamed(int folder, const char* name, int fd) {

@@ -19,8 +19,12 @@ bool HasNul(std::string_view name) {
   return name.find('\0') != std::string_view::npos;
 }
 
-HANDLE AsHandle(FileHandle file) {
-  return reinterpret_cast<HANDLE>(file);
+HANDLE AsHandle(const FileHandle& file) {
+  return reinterpret_cast<HANDLE>(file.system);
+}
+
+FileHandle HandleOf(HANDLE handle) {
+  return FileHandle{reinterpret_cast<std::intptr_t>(handle)};
 }
 
 int LastError() {
@@ -237,7 +241,7 @@ class Win32FileSystem final : public FileSystem {
         break;
       case FILE_TYPE_CHAR:
         // A device such as NUL has no size and no end to move to.
-        *file = reinterpret_cast<FileHandle>(handle);
+        *file = HandleOf(handle);
         *size = 0;
         return 0;
       default:
@@ -245,7 +249,7 @@ class Win32FileSystem final : public FileSystem {
         ::CloseHandle(handle);
         return ERROR_ACCESS_DENIED;
     }
-    *file = reinterpret_cast<FileHandle>(handle);
+    *file = HandleOf(handle);
     // Moving to the end measures the file in the same call.
     LARGE_INTEGER end;
     if (!::SetFilePointerEx(handle, LARGE_INTEGER{}, &end, FILE_END)) return LastError();
@@ -285,7 +289,7 @@ class Win32FileSystem final : public FileSystem {
       ::DeleteFileA(path.c_str());
       return error;
     }
-    *file = reinterpret_cast<FileHandle>(handle);
+    *file = HandleOf(handle);
     return 0;
   }
 
@@ -410,7 +414,7 @@ class Win32FileSystem final : public FileSystem {
       ::CloseHandle(handle);
       return kFileNotFound;
     }
-    *lock = reinterpret_cast<FileHandle>(handle);
+    *lock = HandleOf(handle);
     return 0;
   }
 

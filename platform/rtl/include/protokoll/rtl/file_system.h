@@ -21,13 +21,29 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace rtl {
 
-using FileHandle = std::intptr_t;
-inline constexpr FileHandle kNoFile = -1;
+// An open file as the file system hands it out: the system's own handle (a
+// descriptor, a HANDLE) and what else the system must know of the file.
+struct FileHandle {
+  constexpr FileHandle() = default;
+  constexpr explicit FileHandle(std::intptr_t system_handle,
+                                std::optional<std::uint32_t> own_name_number = std::nullopt)
+      : system(system_handle), own_name(own_name_number) {}
+
+  std::intptr_t system = -1;
+  // A new file that is written under a name of its own beside its final one
+  // until it is published, where the folder has no unnamed files: the number
+  // in that name.
+  std::optional<std::uint32_t> own_name;
+
+  friend bool operator==(const FileHandle&, const FileHandle&) = default;
+};
+inline constexpr FileHandle kNoFile{};
 
 // The results the writers of one file act on: a file that another writer
 // renamed or deleted, a name that another writer took, and a lock that
