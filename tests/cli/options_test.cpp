@@ -336,12 +336,15 @@ TEST_F(Options, HelpSaysHowLongLinesAndCharactersAreTreated) {
         "      --no-transliterate ", "  -h, --help ", "      --version "}) {
     EXPECT_NE(ending.output.find(std::string("\n") + line), std::string::npos) << line;
   }
-  EXPECT_NE(ending.output.find("it is written as several entries of that\nlength"),
-            std::string::npos);
+  EXPECT_NE(ending.output.find("each after the first beginning with \"...\""), std::string::npos);
+  EXPECT_NE(ending.output.find("\"Gr\xC3\xB6\xC3\x9F"
+                               "e\"\nbecomes \"Grosse\""),
+            std::string::npos)
+      << "the example in UTF-8, as the terminal shows it";
   EXPECT_NE(ending.output.find("\"Gr\xC3\xB6\xC3\x9F"
                                "e\" becomes \"Gre\""),
             std::string::npos)
-      << "the example in UTF-8, as the terminal shows it";
+      << "the window's rule";
   EXPECT_EQ(RunProgram({"-h"}).output, ending.output);
   EXPECT_EQ(RunProgram({"--he"}).output, ending.output);
   // As GNU programs do, the help comes once it is asked for.
