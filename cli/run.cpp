@@ -132,7 +132,12 @@ int WriteOutput(std::string_view text) {
 }  // namespace
 
 int Run(int argc, const char* const* argv) {
-  const CommandLine line = ReadCommandLine(argc, argv);
+  CommandLine line = ReadCommandLine(argc, argv);
+  // The component hands its names to the system as they are.
+  for (std::string* name :
+       {&line.settings.directory, &line.settings.filename, &line.settings.suffix}) {
+    *name = SystemNameFromArgument(*name);
+  }
   switch (line.outcome) {
     case CommandLine::Outcome::kHelp:
       return WriteOutput(SystemTextFromAnsi(kHelpText));

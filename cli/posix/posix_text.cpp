@@ -31,6 +31,9 @@ std::string AnsiFromInput(std::string_view line, Letters letters) {
 std::string SystemTextFromAnsi(std::string_view ansi) {
   return rtl::Utf8FromAnsi(ansi);
 }
+std::string SystemNameFromArgument(std::string_view argument) {
+  return std::string(argument);
+}
 
 bool WriteToStandardOutput(std::string_view text) {
   return WriteAll(STDOUT_FILENO, text);

@@ -1,7 +1,10 @@
-// Windows: the command line comes in the ANSI code page, as the test window's
-// edit box gives its text (GetWindowTextA); standard input in the console's
-// code page, converted the same way; messages go out in the console's output
-// code page with CR LF line ends.
+// Windows: the command line comes as UTF-8 from the wide one (main.cpp), and
+// standard input as UTF-8 where it was UTF-16 or typed at a console
+// (win32_input.cpp); both then become Windows-1252 as the test window makes
+// what is typed into it, through UTF-8 (AnsiFromUtf8Text). Any other line of
+// input is UTF-8 when it is valid UTF-8, as most programs write today, else
+// text in the code page that its writer had. Messages go out in the console's
+// output code page with CR LF line ends.
 #include <windows.h>
 
 #include <string>
@@ -12,19 +15,45 @@
 namespace protokoll_cli {
 namespace {
 
+std::wstring WideFrom(std::string_view text, UINT code_page) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int wide_size = ::MultiByteToWideChar(code_page, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(wide_size > 0 ? wide_size : 0), L'\0');
+  ::MultiByteToWideChar(code_page, 0, text.data(), size, wide.data(), wide_size);
+  return wide;
+}
+
+// With the system's default replacements: best fit, else '?'.
+std::string MultiByteFrom(std::wstring_view wide, UINT code_page) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int out_size =
+      ::WideCharToMultiByte(code_page, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(out_size > 0 ? out_size : 0), '\0');
+  ::WideCharToMultiByte(code_page, 0, wide.data(), size, out.data(), out_size, nullptr, nullptr);
+  return out;
+}
+
+bool IsUtf8(std::string_view text) {
+  return text.empty() || ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                               static_cast<int>(text.size()), nullptr, 0) > 0;
+}
+
+// The code page of a line that is not UTF-8: the console's, in which its
+// keyboard and the programs of a batch file write; without a console (a
+// scheduled task, a service) GetConsoleCP fails with 0, and the ANSI code
+// page, that of the system's files, stands in.
+UINT InputCodePage() {
+  const UINT console = ::GetConsoleCP();
+  return console != 0 ? console : ::GetACP();
+}
+
 // From one code page to another through UTF-16, with the system's default
-// replacements, as the edit box converts.
+// replacements.
 std::string Converted(std::string_view text, UINT from, UINT to) {
   if (text.empty() || from == 0 || to == 0 || from == to) return std::string(text);
-  const int size = static_cast<int>(text.size());
-  const int wide_size = ::MultiByteToWideChar(from, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(wide_size), L'\0');
-  ::MultiByteToWideChar(from, 0, text.data(), size, wide.data(), wide_size);
-  const int out_size =
-      ::WideCharToMultiByte(to, 0, wide.data(), wide_size, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(out_size), '\0');
-  ::WideCharToMultiByte(to, 0, wide.data(), wide_size, out.data(), out_size, nullptr, nullptr);
-  return out;
+  return MultiByteFrom(WideFrom(text, from), to);
 }
 
 bool WriteAll(DWORD which, std::string_view text) {
@@ -52,15 +81,17 @@ bool WriteAll(DWORD which, std::string_view text) {
 }  // namespace
 
 std::string AnsiFromArgument(std::string_view argument, Letters letters) {
-  if (letters == Letters::kAsTheWindow) return std::string(argument);
-  return AnsiFromUtf8Text(Converted(argument, CP_ACP, CP_UTF8), letters);
+  return AnsiFromUtf8Text(argument, letters);
 }
 std::string AnsiFromInput(std::string_view line, Letters letters) {
-  if (letters == Letters::kAsTheWindow) return Converted(line, ::GetConsoleCP(), CP_ACP);
-  return AnsiFromUtf8Text(Converted(line, ::GetConsoleCP(), CP_UTF8), letters);
+  if (IsUtf8(line)) return AnsiFromUtf8Text(line, letters);
+  return AnsiFromUtf8Text(MultiByteFrom(WideFrom(line, InputCodePage()), CP_UTF8), letters);
 }
 std::string SystemTextFromAnsi(std::string_view ansi) {
   return std::string(ansi);
+}
+std::string SystemNameFromArgument(std::string_view argument) {
+  return MultiByteFrom(WideFrom(argument, CP_UTF8), CP_ACP);
 }
 
 bool WriteToStandardOutput(std::string_view text) {
