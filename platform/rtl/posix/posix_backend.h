@@ -6,12 +6,11 @@
 //       DOS names mapped to POSIX paths (posix_file_names.cpp), errno values
 //       to Windows system error codes (posix_error_codes.cpp), so a failure
 //       shows the same code and message on both systems
-// - [x] several writers on one log (docs/writers.md): new files unnamed
-//       (O_TMPFILE) until published with linkat, with the entry in them; one
-//       lock per log, an OFD lock on the full log's own descriptor, shared by
-//       writers in every network and PID namespace and, where the file system
-//       forwards locks, on other machines (posix_file_locks.cpp); a
-//       link-count query after an append
+// - [x] several writers on one log, by the protocol of docs/writers.md: new
+//       files unnamed (O_TMPFILE) until published with linkat, with the entry
+//       in them; the lock of a log, an OFD lock on the full log itself, for
+//       writers in every namespace (posix_file_locks.cpp); a link-count query
+//       after an append
 // - [x] bounded waits: every wait runs to the entry's deadline, whatever
 //       signals arrive; a FIFO, a socket or a block device as the log is
 //       refused at its open

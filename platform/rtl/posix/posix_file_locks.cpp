@@ -1,13 +1,27 @@
-// The lock of a log: an open-file-description lock (F_OFD_SETLK) on the whole
-// file, taken on the descriptor of the full log itself. The lock lives in the
+// The lock of a log on Linux; docs/writers.md tells when a writer takes it
+// and what it guards.
+//
+// What is locked: the whole full log itself, with an open-file-description
+// lock (F_OFD_SETLK, a write lock) on the log's own descriptor, kept on a
+// duplicate of that descriptor once the log is closed. The lock lives in the
 // file, not in a name of any namespace: writers in other network or PID
 // namespaces (containers sharing a volume, services with a namespace of their
 // own) and, where the file system forwards locks (NFS), on other machines take
-// the same one. It belongs to the open file description, so two threads of
-// one process, each with a descriptor of its own, exclude each other too; the
+// the same one. It belongs to the open file description, so two threads of one
+// process, each with a descriptor of its own, exclude each other too; the
 // system releases it when its holder ends. Only a user who may open the log
 // can take it, so only such a user can delay a writer: a lock on a file that
 // one cannot open, and an address or file of a name, stop nobody.
+//
+// How the name is checked: once the lock is taken, the log's name must still
+// lead to the locked file (device and inode). Else another writer rotated the
+// log meanwhile, the lock goes again, and the result is ESTALE.
+//
+// How a wait is bounded: the lock is tried again while another holds it, 50 us
+// after the first try, then twice as long each time up to 2 ms, until the
+// entry's deadline; the sleeps run to absolute times of the monotonic clock, so
+// a signal neither shortens nor lengthens the wait. Past the deadline the
+// result is EWOULDBLOCK.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>

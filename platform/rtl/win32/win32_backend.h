@@ -1,7 +1,8 @@
 // Win32 back end of the run-time layer, for 32-bit Windows.
 //
 // Implements:
-// - [x] the file system table (win32_file_system.cpp): CreateFileA,
+// - [x] the file system table (win32_file_system.cpp, the lock in
+//       win32_file_locks.cpp): CreateFileA,
 //       SetFilePointerEx, WriteFile, SetEndOfFile, CloseHandle, DeleteFileA,
 //       MoveFileExA and LockFileEx. Names go to the system unchanged
 //       (C:\PROTOKOL.TXT is the root of drive C:); results are the
@@ -15,15 +16,12 @@
 //       up to 16 ms, until the entry's deadline; only then does the error
 //       stand. So does a new log that its writer is still to publish
 // - [x] one open measures the log: the move to its end gives its size
-// - [x] new files (docs/writers.md): created under the log's name with
-//       CREATE_NEW and the delete disposition set at once, which no other
-//       writer can open; Publish clears the disposition, and a file that its
-//       writer did not live to publish goes with its handle: a kill never
-//       leaves a headerless log
-// - [x] one lock per log, for every spelling of its name (an 8.3 name, a
-//       \\?\ or \\.\ prefix, a second drive letter, a UNC path), between
-//       sessions and between machines on a share, that leaves nothing in the
-//       folder and needs no right in it: a byte of the log itself (below)
+// - [x] several writers on one log, by the protocol of docs/writers.md: new
+//       files created under the log's name with CREATE_NEW and the delete
+//       disposition set at once, which no other writer can open, until
+//       Publish clears it, so a kill never leaves a headerless log; the lock
+//       of a log, a byte of the log itself, for every spelling of its name
+//       (win32_file_locks.cpp)
 // - [x] bounded waits: every wait of an entry ends at its deadline; a pipe as
 //       the log is refused at its open (5); a device such as NUL measures 0
 //       and takes entries
@@ -46,26 +44,44 @@
 //       (kLockWait at most) is on the thread that assigned the entry
 // - [ ] names longer than MAX_PATH without the \\?\ prefix: the system's own
 //       limit for the ANSI calls
-//
-// The lock. LockFileEx on one byte of the log far beyond its end, through a
-// second handle that Lock opens by the log's name; it shares reading, writing
-// and deleting, so that its holder can rename the log it closed, and it is
-// checked to lead to the open log (volume serial number and file index)
-// before and after the byte is locked, so that a writer never locks a log that
-// another one rotated meanwhile. A lock on a file, not on a name, is one lock
-// for every spelling of the name; the system drops it with its holder's
-// handles, killed or not; no other file is ever opened, locked or deleted for
-// it. The holder closes the full log before it renames it, and a writer that
-// opens the log meanwhile would keep it from that rename: so every open of a
-// log tries the byte too, and one that finds it locked lets go of the log
-// again and waits as for a log in use.
 #pragma once
 
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <functional>
+#include <string>
 #include <string_view>
 
+#include "protokoll/rtl/file_system.h"
 #include "protokoll/rtl/format_settings.h"
 
 namespace rtl::win32 {
+
+inline int LastError() {
+  return static_cast<int>(::GetLastError());
+}
+
+// Tries `attempt` (0 or a system error code) again while another program
+// holds the file (32) or its lock (33), until `deadline`; its last result
+// (win32_file_system.cpp).
+int UntilFree(Deadline deadline, const std::function<int()>& attempt);
+
+// Takes the lock of the open log `log`, which every writer of it takes, and
+// checks that `path` still leads to it. `*lock` holds it until
+// ReleaseFileLock, also once `log` is closed. 33 when another held it until
+// `deadline`, 2 when `path` leads elsewhere by then, and nothing is held. 0 or
+// the system's error (win32_file_locks.cpp).
+int TakeFileLock(HANDLE log, const std::string& path, Deadline deadline, HANDLE* lock);
+void ReleaseFileLock(HANDLE lock);
+// Whether another writer holds the lock of the log open as `log`: it is
+// renaming the log then, which the open would keep it from.
+bool IsFileLocked(HANDLE log);
 
 // The values that GetLocaleInfoA gives for the user's locale, Windows-1252.
 struct LocaleInfoStrings {

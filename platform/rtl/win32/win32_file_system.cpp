@@ -1,18 +1,23 @@
 // The file system table on Windows: see win32_backend.h for what it does and
 // lacks, and docs/writers.md for the part each operation plays when several
-// writers share a log.
+// writers share a log. The log's lock is in win32_file_locks.cpp.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "protokoll/rtl/file_system.h"
+#include "win32_backend.h"
 
 namespace rtl {
 namespace {
+
+using win32::LastError;
+using win32::UntilFree;
 
 // A name with a NUL byte would name a shorter, different file to the system.
 bool HasNul(std::string_view name) {
@@ -25,10 +30,6 @@ HANDLE AsHandle(const FileHandle& file) {
 
 FileHandle HandleOf(HANDLE handle) {
   return FileHandle{reinterpret_cast<std::intptr_t>(handle)};
-}
-
-int LastError() {
-  return static_cast<int>(::GetLastError());
 }
 
 bool IsDirectory(const std::string& path) {
@@ -109,17 +110,6 @@ bool IsContention(int error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
-// Tries `attempt` (0 or a system error code) again while it meets contention,
-// until `deadline`; its last result.
-template <typename Attempt>
-int UntilFree(Deadline deadline, Attempt attempt) {
-  DWORD pause = kFirstPauseMs;
-  for (;;) {
-    const int error = attempt();
-    if (!IsContention(error) || !PauseUntil(deadline, &pause)) return error;
-  }
-}
-
 // Whether the name is one that another writer's new log holds before it is
 // published (Create): Windows refuses every open of it, even a look at its
 // attributes (5), but the folder lists it. A write-protected file shows its
@@ -127,75 +117,6 @@ int UntilFree(Deadline deadline, Attempt attempt) {
 bool IsUnpublished(const std::string& path) {
   return ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
          ::GetLastError() == ERROR_ACCESS_DENIED && IsListed(path);
-}
-
-// What makes a file that one: its volume and its index there. Every spelling
-// of its name (an 8.3 name, \\?\, \\.\, a UNC path, another drive letter)
-// leads to the same two.
-struct FileIdentity {
-  DWORD volume = 0;
-  DWORD index_high = 0;
-  DWORD index_low = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-bool IdentityOf(HANDLE file, FileIdentity* identity) {
-  BY_HANDLE_FILE_INFORMATION information;
-  if (!::GetFileInformationByHandle(file, &information)) return false;
-  *identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh,
-               information.nFileIndexLow};
-  return true;
-}
-
-// Whether `name` leads to the file `identity` now. The open asks for the
-// attributes only, which no other program's sharing refuses.
-bool Leads(const std::string& name, const FileIdentity& identity) {
-  const HANDLE named = ::CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (named == INVALID_HANDLE_VALUE) return false;
-  FileIdentity found;
-  const bool same = IdentityOf(named, &found) && found == identity;
-  ::CloseHandle(named);
-  return same;
-}
-
-// The log's lock is one byte of the log itself, locked with LockFileEx: so it
-// is one lock for every spelling of the log's name, and the system drops it
-// with its holder's handles. The byte lies far beyond the end of any log: a
-// lock beyond the end of a file is no error, and Windows' byte locks refuse
-// reads and writes of the bytes they cover to every other handle, so no
-// reader and no writer of the log ever meets it.
-constexpr ULONGLONG kLockByte = 0x7FFFFFFF'FFFFFFF0;
-
-OVERLAPPED LockByte() {
-  OVERLAPPED at{};
-  at.Offset = static_cast<DWORD>(kLockByte);
-  at.OffsetHigh = static_cast<DWORD>(kLockByte >> 32);
-  return at;
-}
-
-// One try for the lock through `handle`, without waiting: 0, 33 while another
-// holds it, or the system's error.
-int TryLock(HANDLE handle, DWORD flags) {
-  OVERLAPPED at = LockByte();
-  return ::LockFileEx(handle, flags | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) ? 0 : LastError();
-}
-
-void UnlockByte(HANDLE handle) {
-  OVERLAPPED at = LockByte();
-  ::UnlockFileEx(handle, 0, 1, 0, &at);
-}
-
-// Whether another writer holds the lock of the log open as `log`: a shared
-// lock on its byte fails then. It is taken and given back at once. Only a
-// writer that has closed the log holds the lock while no one has the log open
-// (it is renaming the log), so a writer that opens the log meanwhile lets go
-// of it again, rather than keep it from that rename.
-bool IsLocked(HANDLE log) {
-  const int error = TryLock(log, 0);
-  if (error == 0) UnlockByte(log);
-  return error == ERROR_LOCK_VIOLATION;
 }
 
 // One try at opening the log to append to it, measured elsewhere: 32 while
@@ -211,7 +132,7 @@ int OpenLog(const std::string& path, HANDLE* log) {
     // Wine answers such a log with 32 itself.
     return error == ERROR_ACCESS_DENIED && IsUnpublished(path) ? ERROR_SHARING_VIOLATION : error;
   }
-  if (::GetFileType(*log) == FILE_TYPE_DISK && IsLocked(*log)) {
+  if (::GetFileType(*log) == FILE_TYPE_DISK && win32::IsFileLocked(*log)) {
     ::CloseHandle(*log);
     *log = INVALID_HANDLE_VALUE;
     return ERROR_LOCK_VIOLATION;
@@ -379,50 +300,16 @@ class Win32FileSystem final : public FileSystem {
   int Lock(FileHandle file, std::string_view name, Deadline deadline, FileHandle* lock) override {
     *lock = kNoFile;
     if (HasNul(name)) return ERROR_INVALID_NAME;
-    FileIdentity locked;
-    if (!IdentityOf(AsHandle(file), &locked)) return LastError();
-    // The lock is held through a handle of its own, so that it outlives
-    // `file`. It shares everything, so that the holder can still rename the
-    // log, and others append to it; it is opened by name, the one way to
-    // another handle that Wine has too, and must lead to `file`.
-    const std::string path(name);
     HANDLE handle = INVALID_HANDLE_VALUE;
-    if (const int error = UntilFree(deadline, [&] {
-          handle = ::CreateFileA(path.c_str(), GENERIC_READ,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-          return handle == INVALID_HANDLE_VALUE ? LastError() : 0;
-        })) {
-      // Not found, or a new log that is not published yet: the name leads
-      // elsewhere.
-      return Leads(path, locked) ? error : kFileNotFound;
-    }
-    FileIdentity found;
-    if (!IdentityOf(handle, &found) || found != locked) {
-      ::CloseHandle(handle);
-      return kFileNotFound;
-    }
     if (const int error =
-            UntilFree(deadline, [&] { return TryLock(handle, LOCKFILE_EXCLUSIVE_LOCK); })) {
-      ::CloseHandle(handle);
+            win32::TakeFileLock(AsHandle(file), std::string(name), deadline, &handle)) {
       return error;
-    }
-    // The writer that held it meanwhile may have rotated the log: then the
-    // name leads to its successor, whose lock this is not.
-    if (!Leads(path, locked)) {
-      UnlockByte(handle);
-      ::CloseHandle(handle);
-      return kFileNotFound;
     }
     *lock = HandleOf(handle);
     return 0;
   }
 
-  void Unlock(FileHandle lock) override {
-    // Unlocked at once rather than whenever the system gets to it on close.
-    UnlockByte(AsHandle(lock));
-    ::CloseHandle(AsHandle(lock));
-  }
+  void Unlock(FileHandle lock) override { win32::ReleaseFileLock(AsHandle(lock)); }
 
  private:
   // The bytes of a failed write go again, whatever file it was: while we
@@ -438,6 +325,18 @@ class Win32FileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+namespace win32 {
+
+int UntilFree(Deadline deadline, const std::function<int()>& attempt) {
+  DWORD pause = kFirstPauseMs;
+  for (;;) {
+    const int error = attempt();
+    if (!IsContention(error) || !PauseUntil(deadline, &pause)) return error;
+  }
+}
+
+}  // namespace win32
 
 std::string SystemFileName(std::string_view name) {
   return std::string(name);
