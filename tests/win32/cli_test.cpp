@@ -51,14 +51,14 @@ class ProtokollExe : public ::testing::Test {
 };
 
 TEST_F(ProtokollExe, TakesItsWordsAsOneEntryInTheAnsiCodePage) {
-  // Windows-1252: o-umlaut and sharp s have no place in the log; 0x80, the
-  // euro sign, has.
+  // Windows-1252: o-umlaut and sharp s have no place in the log and are
+  // written as their nearest ASCII; 0x80, the euro sign, has.
   const Ending ending = RunProtokoll(Folder() +
                                      "-c 64K Eintrag \"mit  Leerzeichen\" Gr\xF6\xDF"
                                      "e 5\x80");
   EXPECT_EQ(ending.status, 0u);
   EXPECT_EQ(ending.errors, "");
-  EXPECT_EQ(EntriesIn(Log()), Entries{"Eintrag mit  Leerzeichen Gre 5\x80"});
+  EXPECT_EQ(EntriesIn(Log()), Entries{"Eintrag mit  Leerzeichen Grosse 5\x80"});
 }
 
 TEST_F(ProtokollExe, RefusesAValueTheComponentWouldReplaceWithStatus2) {
@@ -115,7 +115,7 @@ TEST_F(ProtokollExe, WritesEveryLineOfStandardInput) {
                                      "e 5\x80\ndrei");
   EXPECT_EQ(ending.status, 0u);
   EXPECT_EQ(ending.errors, "");
-  EXPECT_EQ(EntriesIn(Log()), (Entries{"eins", "zwei", "Gre 5\x80", "drei"}));
+  EXPECT_EQ(EntriesIn(Log()), (Entries{"eins", "zwei", "Grosse 5\x80", "drei"}));
 }
 
 TEST_F(ProtokollExe, EndsWithStatus1AfterAFailedEntryAndSaysWhichAndWhy) {
