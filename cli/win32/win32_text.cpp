@@ -56,10 +56,12 @@ std::string Converted(std::string_view text, UINT from, UINT to) {
   return MultiByteFrom(WideFrom(text, from), to);
 }
 
+// Messages are ANSI text, as file names are; a console shows them in its
+// output code page (none without a console: then they go out as they are).
 bool WriteAll(DWORD which, std::string_view text) {
   std::string bytes;
   bytes.reserve(text.size() + 8);
-  for (const char c : Converted(text, CP_ACP, ::GetConsoleOutputCP())) {
+  for (const char c : Converted(text, ::GetACP(), ::GetConsoleOutputCP())) {
     if (c == '\n') bytes += '\r';
     bytes += c;
   }
