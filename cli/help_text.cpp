@@ -1,28 +1,35 @@
 #include "help_text.h"
 
+#include <string>
+#include <utility>
+
+#include "options.h"
+#include "protokoll/protokoll_limits.h"
+
 namespace protokoll_cli {
 
 // Windows-1252: \xF6 is o-umlaut, \xDF sharp s. Kept in step with protokoll.1.
-const std::string_view kHelpText =
+// Each {name} stands for a bound or a default, filled in below.
+constexpr std::string_view kHelpPattern =
     "Usage: protokoll [OPTION]... [TEXT]...\n"
     "Write a time-stamped entry into a log file that several programs may share: the\n"
     "TEXT words joined by single spaces, or, without TEXT or with TEXT \"-\", one\n"
     "entry for every line of standard input, written as soon as the line has arrived.\n"
     "\n"
     "  -d, --directory=DIR    the log file's folder (default: the current one)\n"
-    "  -f, --file=NAME        the log file's name, 1 to 12 characters\n"
-    "                           (default: PROTOKOL.TXT)\n"
+    "  -f, --file=NAME        the log file's name, {file_bounds} characters\n"
+    "                           (default: {default_file})\n"
     "  -c, --count=SIZE       the size in bytes at which the log becomes the backup\n"
-    "                           and a new log is started, 1024 to 2147483647; K and M\n"
-    "                           stand for 1024 and 1048576 bytes (default: 32000)\n"
-    "  -s, --suffix=SUFFIX    1 to 3 characters that take the place of the last three\n"
+    "                           and a new log is started, {count_bounds}; K and M\n"
+    "                           stand for 1024 and 1048576 bytes (default: {default_count})\n"
+    "  -s, --suffix=SUFFIX    {suffix_bounds} characters that take the place of the last three\n"
     "                           of the log file's name to name the backup\n"
-    "                           (default: BAK)\n"
-    "  -l, --line-length=N    the most characters of an entry, 20 to 255\n"
-    "                           (default: 57)\n"
+    "                           (default: {default_suffix})\n"
+    "  -l, --line-length=N    the most characters of an entry, {length_bounds}\n"
+    "                           (default: {default_length})\n"
     "  -m, --max-line=SIZE    the most bytes of a line of standard input that are\n"
     "                           written, from the line length to 1M; K and M as\n"
-    "                           for --count (default: 1024)\n"
+    "                           for --count (default: {default_max_line})\n"
     "      --no-transliterate  keep letters outside ASCII as the test window does:\n"
     "                           the log drops them (default: their nearest ASCII)\n"
     "  -h, --help             show this help and exit\n"
@@ -78,5 +85,38 @@ const std::string_view kHelpText =
     "Ended by SIGTERM, SIGINT, SIGHUP or a closed pipe, the program ends by that\n"
     "signal (143 in the shell for SIGTERM); on Windows Ctrl+C, Ctrl+Break and the\n"
     "closing of the console end it with 0xC000013A.\n";
+
+namespace {
+
+std::string Filled(std::string_view pattern) {
+  using protokoll::kDefaultFilename, protokoll::kDefaultSuffix;
+  const std::pair<std::string_view, std::string> values[] = {
+      {"{file_bounds}", Bounds(protokoll::kMinFilename, protokoll::kMaxFilename)},
+      {"{default_file}", std::string(kDefaultFilename)},
+      {"{count_bounds}", Bounds(protokoll::kMinCount, protokoll::kMaxCount)},
+      {"{default_count}", std::to_string(protokoll::kDefaultCount)},
+      {"{suffix_bounds}", Bounds(protokoll::kMinSuffix, protokoll::kMaxSuffix)},
+      {"{default_suffix}", std::string(kDefaultSuffix)},
+      {"{length_bounds}", Bounds(protokoll::kMinLinelength, protokoll::kMaxLinelength)},
+      {"{default_length}", std::to_string(protokoll::kDefaultLinelength)},
+      {"{default_max_line}", std::to_string(kDefaultMaxLine)},
+  };
+  std::string text(pattern);
+  for (const auto& [name, value] : values) {
+    for (std::size_t at = text.find(name); at != std::string::npos;
+         at = text.find(name, at + value.size())) {
+      text.replace(at, name.size(), value);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+// Made once, at start.
+const std::string_view kHelpText = [] {
+  static const std::string text = Filled(kHelpPattern);
+  return std::string_view(text);
+}();
 
 }  // namespace protokoll_cli

@@ -14,8 +14,10 @@
 #include <limits>
 #include <string_view>
 
+#include "help_text.h"
 #include "protokoll/log_file_names.h"
 #include "protokoll/protokoll.h"
+#include "protokoll/protokoll_limits.h"
 
 namespace protokoll_cli {
 namespace {
@@ -156,10 +158,12 @@ std::string NotASize(const std::string& value) {
 // Each rule takes an option's value into `settings` when it passes, and
 // else says the rule it breaks; the option's name goes before it.
 std::string CountRule(const std::string& value, Settings& settings) {
-  const std::string rule = "the size limit must be from 1024 to 2147483647 bytes, not " + value;
+  const std::string rule = "the size limit must be from " +
+                           Bounds(protokoll::kMinCount, protokoll::kMaxCount) + " bytes, not " +
+                           value;
   std::int64_t count = 0;
   if (!ParseSize(value, &count)) return NotASize(value);
-  if (count > std::numeric_limits<std::int32_t>::max()) return rule;
+  if (count > protokoll::kMaxCount) return rule;
   Probe().SetCount(static_cast<std::int32_t>(count));
   if (Probe().Count() != count) return rule;
   settings.count = static_cast<std::int32_t>(count);
@@ -169,7 +173,9 @@ std::string CountRule(const std::string& value, Settings& settings) {
 std::string FilenameRule(const std::string& value, Settings& settings) {
   Probe().SetFilename(value);
   if (Probe().Filename() != value) {
-    return "the log file name must have 1 to 12 characters, not " + std::to_string(value.size());
+    return "the log file name must have " +
+           Bounds(protokoll::kMinFilename, protokoll::kMaxFilename) + " characters, not " +
+           std::to_string(value.size());
   }
   settings.filename = value;
   return "";
@@ -178,30 +184,32 @@ std::string FilenameRule(const std::string& value, Settings& settings) {
 std::string SuffixRule(const std::string& value, Settings& settings) {
   Probe().SetBackupsuffix(value);
   if (Probe().Backupsuffix() != value) {
-    return "the backup suffix must have 1 to 3 characters, not " + std::to_string(value.size());
+    return "the backup suffix must have " + Bounds(protokoll::kMinSuffix, protokoll::kMaxSuffix) +
+           " characters, not " + std::to_string(value.size());
   }
   settings.suffix = value;
   return "";
 }
 
 std::string LineLengthRule(const std::string& value, Settings& settings) {
-  const std::string rule = "the line length must be from 20 to 255 characters, not " + value;
+  const std::string rule = "the line length must be from " +
+                           Bounds(protokoll::kMinLinelength, protokoll::kMaxLinelength) +
+                           " characters, not " + value;
   std::int64_t length = 0;
   if (!ParseNumber(value, &length)) return value + " is not a number";
-  if (length < 0 || length > 255) return rule;
+  if (length < 0 || length > protokoll::kMaxLinelength) return rule;
   Probe().SetLinelength(static_cast<std::uint8_t>(length));
   if (Probe().Linelength() != length) return rule;
   settings.line_length = static_cast<std::uint8_t>(length);
   return "";
 }
 
-// The writer drops one trailing backslash, which keeps the folder ("C:\" and
-// "C:" both give C:\PROTOKOL.TXT), and makes an empty path ".": "" or "\"
-// would write to the current folder, which they do not name.
+// Where the writer's rule for a trailing backslash leaves nothing, Path holds
+// ".": "" or "\" would write to the current folder, which they do not name.
 std::string DirectoryRule(const std::string& value, Settings& settings) {
-  std::string_view kept = value;
-  if (kept.ends_with('\\')) kept.remove_suffix(1);
-  if (kept.empty()) return "the directory must not be empty, nor a backslash alone";
+  if (protokoll::TrimmedPath(value).empty()) {
+    return "the directory must not be empty, nor a backslash alone";
+  }
   settings.directory = value;
   return "";
 }

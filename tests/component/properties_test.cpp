@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "fault_file_system.h"
 #include "log_test.h"
 #include "protokoll/classes/component.h"
+#include "protokoll/log_file_names.h"
 #include "protokoll/protokoll.h"
+#include "protokoll/protokoll_limits.h"
 #include "temp_dir.h"
 #include "test_clock.h"
 
@@ -150,6 +153,63 @@ INSTANTIATE_TEST_SUITE_P(Rules, LinelengthWriter,
                                            NumberRule{"TheDefault", 57, 57},
                                            NumberRule{"Largest", 255, 255}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- The bounds that programs check a value by ----------------------------
+
+// A program that checks a value by protokoll_limits.h before it assigns it, or
+// tells its users the rule, says what the component keeps.
+TEST(PublishedBounds, AreTheDefaultsOfANewComponent) {
+  const TProtokoll log(nullptr);
+  EXPECT_EQ(log.Count(), protokoll::kDefaultCount);
+  EXPECT_EQ(log.Linelength(), protokoll::kDefaultLinelength);
+  EXPECT_EQ(log.Filename(), protokoll::kDefaultFilename);
+  EXPECT_EQ(log.Backupsuffix(), protokoll::kDefaultSuffix);
+}
+
+TEST(PublishedBounds, AreWhereCountAndLinelengthStopKeepingAValue) {
+  TProtokoll log(nullptr);
+  for (const std::int32_t kept : {protokoll::kMinCount, protokoll::kMaxCount}) {
+    log.SetCount(kept);
+    EXPECT_EQ(log.Count(), kept);
+  }
+  log.SetCount(protokoll::kMinCount - 1);
+  EXPECT_EQ(log.Count(), protokoll::kMinCount);
+  for (const std::uint8_t kept : {protokoll::kMinLinelength, protokoll::kMaxLinelength}) {
+    log.SetLinelength(kept);
+    EXPECT_EQ(log.Linelength(), kept);
+  }
+  log.SetLinelength(protokoll::kMinLinelength - 1);
+  EXPECT_EQ(log.Linelength(), protokoll::kMinLinelength);
+}
+
+TEST(PublishedBounds, AreTheLengthsOfTheNamesThatAreKept) {
+  TProtokoll log(nullptr);
+  for (const std::size_t length : {protokoll::kMinFilename, protokoll::kMaxFilename}) {
+    log.SetFilename(std::string(length, 'A'));
+    EXPECT_EQ(log.Filename(), std::string(length, 'A'));
+  }
+  for (const std::size_t length : {protokoll::kMinFilename - 1, protokoll::kMaxFilename + 1}) {
+    log.SetFilename(std::string(length, 'A'));
+    EXPECT_EQ(log.Filename(), protokoll::kDefaultFilename) << length << " characters";
+  }
+  for (const std::size_t length : {protokoll::kMinSuffix, protokoll::kMaxSuffix}) {
+    log.SetBackupsuffix(std::string(length, 'B'));
+    EXPECT_EQ(log.Backupsuffix(), std::string(length, 'B'));
+  }
+  for (const std::size_t length : {protokoll::kMinSuffix - 1, protokoll::kMaxSuffix + 1}) {
+    log.SetBackupsuffix(std::string(length, 'B'));
+    EXPECT_EQ(log.Backupsuffix(), protokoll::kDefaultSuffix) << length << " characters";
+  }
+}
+
+TEST(PublishedBounds, TrimmedPathIsWhatPathKeeps) {
+  TProtokoll log(nullptr);
+  for (const std::string value : {"C:\\", "C:", "\\", "", "C:\\LOG\\\\", ".\\", "/var/log/"}) {
+    log.SetPath(value);
+    const std::string_view trimmed = protokoll::TrimmedPath(value);
+    EXPECT_EQ(log.Path(), trimmed.empty() ? "." : trimmed) << value;
+  }
+}
 
 // --- Text: filter, then cut -----------------------------------------------
 
