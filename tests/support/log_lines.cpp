@@ -1,5 +1,7 @@
 #include "log_lines.h"
 
+#include <iterator>
+
 namespace protokoll_test {
 
 std::optional<std::string_view> EntryTextOf(std::string_view line) {
@@ -29,6 +31,15 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
     bytes.remove_prefix(end + 2);
   }
   return lines;
+}
+
+std::vector<std::string> EntryTextsAfterStart(std::string_view log_bytes) {
+  std::vector<std::string> entries;
+  const std::vector<std::string> lines = SplitLines(log_bytes);
+  for (std::size_t i = std::size(kHeader) + 1; i < lines.size(); ++i) {
+    entries.emplace_back(EntryTextOf(lines[i]).value_or("not an entry: " + lines[i]));
+  }
+  return entries;
 }
 
 }  // namespace protokoll_test

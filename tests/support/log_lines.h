@@ -31,5 +31,8 @@ std::optional<std::string_view> EntryTextOf(std::string_view line);
 std::string Joined(const std::vector<std::string>& lines, std::size_t count = SIZE_MAX);
 // The lines of a file, without their CR LF.
 std::vector<std::string> SplitLines(std::string_view bytes);
+// The texts of the lines after a log's header and its first fixed entry; a
+// line that is no entry as "not an entry: " and the line.
+std::vector<std::string> EntryTextsAfterStart(std::string_view log_bytes);
 
 }  // namespace protokoll_test

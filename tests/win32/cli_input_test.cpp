@@ -69,13 +69,7 @@ std::u16string Joined16(std::initializer_list<std::u16string_view> pieces) {
 }
 
 Entries EntriesIn(const std::filesystem::path& log) {
-  Entries entries;
-  const std::vector<std::string> lines = protokoll_test::SplitLines(ReadBytes(log));
-  for (std::size_t i = std::size(protokoll_test::kHeader) + 1; i < lines.size(); ++i) {
-    entries.emplace_back(
-        protokoll_test::EntryTextOf(lines[i]).value_or("not an entry: " + lines[i]));
-  }
-  return entries;
+  return protokoll_test::EntryTextsAfterStart(ReadBytes(log));
 }
 
 struct Ending {

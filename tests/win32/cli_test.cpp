@@ -33,13 +33,7 @@ Ending RunProtokoll(const std::string& arguments, const std::string& input = {})
 }
 
 Entries EntriesIn(const std::string& log) {
-  Entries entries;
-  const std::vector<std::string> lines = protokoll_test::SplitLines(ReadBytes(log));
-  for (std::size_t i = std::size(protokoll_test::kHeader) + 1; i < lines.size(); ++i) {
-    entries.emplace_back(
-        protokoll_test::EntryTextOf(lines[i]).value_or("not an entry: " + lines[i]));
-  }
-  return entries;
+  return protokoll_test::EntryTextsAfterStart(ReadBytes(log));
 }
 
 class ProtokollExe : public ::testing::Test {
