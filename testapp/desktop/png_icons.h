@@ -12,8 +12,8 @@ namespace protokolltest_desktop {
 // ones it covers, weighted by their share and their opacity.
 forms::icons::IconPixels Scaled(const forms::icons::IconPixels& picture, int size);
 
-// The bytes of a PNG file (8-bit RGBA) of `picture`, its pixel data stored
-// uncompressed: icons are small.
+// The bytes of a PNG file (8-bit RGBA) of `picture`, its pixel data
+// compressed with deflate's fixed code.
 std::string PngFile(const forms::icons::IconPixels& picture);
 
 }  // namespace protokolltest_desktop
