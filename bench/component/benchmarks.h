@@ -8,10 +8,9 @@
 
 namespace protokoll_bench {
 
-// Appending to a log that never reaches Count: component against baseline.
-void RegisterAppendBenchmarks(const ScratchDir& dir);
-// Count 1024, a rotation after every eight appends: component against baseline.
-void RegisterRotationBenchmarks(const ScratchDir& dir);
+// The component against the baseline: "append", to a log that never reaches
+// Count; "rotation", at Count 1024, a rotation after every eight appends.
+void RegisterBaselineBenchmarks(const ScratchDir& dir);
 // The component in a folder of 10,000 other files against the same in an empty
 // folder, at Count 1024 and 32000; and the floor so at Count 1024.
 void RegisterCrowdedFolderBenchmarks(const ScratchDir& dir);

@@ -33,8 +33,7 @@ int main(int argc, char** argv) {
   const protokoll_bench::ScratchDirs dirs(disk_root);
   if (dirs.All().empty()) return 1;
   for (const protokoll_bench::ScratchDir& dir : dirs.All()) {
-    protokoll_bench::RegisterAppendBenchmarks(dir);
-    protokoll_bench::RegisterRotationBenchmarks(dir);
+    protokoll_bench::RegisterBaselineBenchmarks(dir);
     protokoll_bench::RegisterCrowdedFolderBenchmarks(dir);
     protokoll_bench::RegisterLogSizeBenchmarks(dir);
   }
