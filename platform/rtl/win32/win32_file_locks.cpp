@@ -21,6 +21,10 @@
 // tried again while another program holds them (32, 33), 1 ms after the first
 // try, then twice as long each time up to 16 ms, until the entry's deadline
 // (UntilFree); past it the last result stands, 33 for a lock held all along.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
 #include <string>
 
 #include "win32_backend.h"
