@@ -4,10 +4,13 @@
 
 #include <string>
 
+#include "named_cases.h"
 #include "protokoll/classes/description_reader.h"
 #include "test_classes.h"
 
 namespace {
+
+using protokoll_test::PrintTo;
 
 using classes_test::TTestForm;
 
@@ -27,10 +30,6 @@ struct SettingCase {
   const char* setting;
   const char* message;
 };
-void PrintTo(const SettingCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 std::string FormWith(const SettingCase& c) {
   const auto line = [&c](std::string_view object) {
     return object == c.object ? "    " + std::string(c.setting) + "\n" : std::string();
@@ -103,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Fehler beim Lesen von Counter1.Left: "
                     "32768 liegt au\xDF"
                     "erhalb des Bereichs -32768..32767 des Typs SmallInt"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 // Faults in the objects themselves: their classes, names and references.
 struct ObjectCase {
@@ -111,10 +110,6 @@ struct ObjectCase {
   const char* description;
   const char* message;
 };
-void PrintTo(const ObjectCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class ObjectFaults : public ::testing::TestWithParam<ObjectCase> {};
 
 TEST_P(ObjectFaults, NameTheObject) {
@@ -145,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                    " object Panel1: TTestControl\n end\nend\n",
                    "Fehler beim Lesen von Form1.Panel1: "
                    "eine Komponente namens Panel1 existiert bereits"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 TEST(Reader, ARootThatHasANameTakesOnlyADescriptionOfThatName) {
   TTestForm form;
@@ -161,10 +156,6 @@ struct TextCase {
   const char* description;
   const char* message;
 };
-void PrintTo(const TextCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class TextFaults : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextFaults, NameTheLine) {
@@ -214,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"TextAfterTheEnd", "object Form1: TTestForm\nend\nend\n",
                  "Beschreibung, Zeile 3: Text nach dem abschlie\xDF"
                  "enden 'end'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 // Objects nested `levels` deep, the root being the first, one per line:
 // Panel1 in Panel1 in ... in Form1.
@@ -231,10 +222,6 @@ struct DepthCase {
   const char* message;
   bool text_fault;  // found before anything is made
 };
-void PrintTo(const DepthCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class NestingDepth : public ::testing::TestWithParam<DepthCase> {};
 
 TEST_P(NestingDepth, IsBoundedAt64Levels) {
@@ -261,6 +248,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Beschreibung, Zeile 65: "
                                 "Objekte mehr als 64 Ebenen tief verschachtelt",
                                 true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 }  // namespace

@@ -16,10 +16,13 @@
 
 #include "child_process.h"
 #include "cli_test.h"
+#include "named_cases.h"
 #include "small_tmpfs.h"
 
 namespace protokoll_cli_test {
 namespace {
+
+using protokoll_test::PrintTo;
 
 namespace fs = std::filesystem;
 using protokoll_test::CanRunAsNobody;
@@ -105,10 +108,6 @@ struct FailureCase {
 };
 
 // Shown by its name in the test list.
-void PrintTo(const FailureCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 const std::string kMissing = "No such file or directory (2)";
 const std::string kDenied = "Permission denied (13)";
 const std::string kMakeLogWritable = "what to do: make the log writable, or end what holds it";
@@ -243,7 +242,7 @@ TEST_P(Failures, PrintOneLineWithWhyAndWhatToDoAndEndWithStatus1) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, Failures, ::testing::ValuesIn(kFailures),
-                         [](const auto& info) { return info.param.name; });
+                         protokoll_test::CaseName());
 
 using FailedInput = CliTest;
 

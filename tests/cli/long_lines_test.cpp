@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "cli_test.h"
+#include "named_cases.h"
 
 namespace protokoll_cli_test {
 namespace {
+
+using protokoll_test::PrintTo;
 
 using Entries = std::vector<std::string>;
 
@@ -67,10 +70,6 @@ struct CutCase {
 };
 
 // Shown by its name in the test list.
-void PrintTo(const CutCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 const std::string kUmlaut = "\xC3\xA4";  // two bytes of input, none in the log
 
 const CutCase kCuts[] = {
@@ -157,7 +156,7 @@ TEST_P(LongLines, AreCutAtTheBoundSaidOnceAndEndWithStatus0) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LongLines, LongLines, ::testing::ValuesIn(kCuts),
-                         [](const auto& info) { return info.param.name; });
+                         protokoll_test::CaseName());
 
 // The peak of the process's resident memory, in bytes, from /proc.
 std::size_t PeakMemory(pid_t pid) {

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "cli_test.h"
+#include "named_cases.h"
 #include "options.h"
 
 namespace protokoll_cli_test {
 namespace {
+
+using protokoll_test::PrintTo;
 
 namespace fs = std::filesystem;
 using protokoll_test::ListDirectory;
@@ -28,10 +31,6 @@ struct UsageErrorCase {
 };
 
 // Shown by its name in the test list.
-void PrintTo(const UsageErrorCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 // A value that the component would replace is refused with its rule.
 const UsageErrorCase kUsageErrors[] = {
     {"CountBelow1024",
@@ -123,7 +122,7 @@ TEST_P(UsageErrors, EndWithStatus2TheRuleAndNoLog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, UsageErrors, ::testing::ValuesIn(kUsageErrors),
-                         [](const auto& info) { return info.param.name; });
+                         protokoll_test::CaseName());
 
 // What GNU getopt says, word for word: the first error ends the reading.
 const UsageErrorCase kGetoptErrors[] = {
@@ -166,7 +165,7 @@ const UsageErrorCase kGetoptErrors[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(GetoptWords, UsageErrors, ::testing::ValuesIn(kGetoptErrors),
-                         [](const auto& info) { return info.param.name; });
+                         protokoll_test::CaseName());
 
 // A value at a rule's bound, or written the GNU way, is taken as it stands.
 struct AcceptedCase {
@@ -179,10 +178,6 @@ struct AcceptedCase {
 };
 
 // Shown by its name in the test list.
-void PrintTo(const AcceptedCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 const AcceptedCase kAccepted[] = {
     {"Defaults", {"Eintrag"}, 0, "PROTOKOL.TXT", "", {"Eintrag"}},
     {"Count1024Rotates", {"-c", "1024", "x"}, 1024, "PROTOKOL.TXT", "PROTOKOL.BAK", {"x"}},
@@ -263,7 +258,7 @@ TEST_P(AcceptedValues, WriteWhereAndWhatTheyAskFor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, AcceptedValues, ::testing::ValuesIn(kAccepted),
-                         [](const auto& info) { return info.param.name; });
+                         protokoll_test::CaseName());
 
 // The GNU forms of writing options, and the sizes as they have been written.
 const AcceptedCase kGnuForms[] = {
@@ -301,7 +296,7 @@ const AcceptedCase kGnuForms[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(GnuForms, AcceptedValues, ::testing::ValuesIn(kGnuForms),
-                         [](const auto& info) { return info.param.name; });
+                         protokoll_test::CaseName());
 
 using Options = CliTest;
 

@@ -20,11 +20,14 @@
 #include "cli_test.h"
 #include "kept_deletions_file_system.h"
 #include "log_census.h"
+#include "named_cases.h"
 #include "scoped_file_system.h"
 #include "window_writer.h"
 
 namespace protokoll_cli_test {
 namespace {
+
+using protokoll_test::PrintTo;
 
 namespace fs = std::filesystem;
 using protokoll_test::LogCensus;
@@ -51,10 +54,6 @@ struct Writers {
 };
 
 // Shown by its name in the test list.
-void PrintTo(const Writers& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class SeveralWriters : public CliTest, public ::testing::WithParamInterface<Writers> {};
 
 TEST_P(SeveralWriters, KeepEveryEntryAndAreToldOfNoFailure) {
@@ -115,7 +114,7 @@ TEST_P(SeveralWriters, KeepEveryEntryAndAreToldOfNoFailure) {
 INSTANTIATE_TEST_SUITE_P(Programs, SeveralWriters,
                          ::testing::Values(Writers{"AsInstalled", false},
                                            Writers{"WithDroppedBackupsKept", true}),
-                         [](const auto& info) { return info.param.name; });
+                         protokoll_test::CaseName());
 
 }  // namespace
 }  // namespace protokoll_cli_test

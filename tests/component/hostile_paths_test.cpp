@@ -25,6 +25,7 @@
 #include "kept_deletions_file_system.h"
 #include "log_census.h"
 #include "log_test.h"
+#include "named_cases.h"
 #include "protokoll/protokoll.h"
 #include "scoped_file_system.h"
 #include "temp_dir.h"
@@ -34,6 +35,7 @@
 namespace protokoll_test {
 namespace {
 
+using protokoll_test::PrintTo;
 namespace fs = std::filesystem;
 
 constexpr mode_t kEveryoneWrites = 0777;
@@ -229,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                               TProtokoll::kOpenFailed},
         PlantedFolderLinkCase{"StickyNewLog", kSticky, false, false, TProtokoll::kCreateFailed},
         PlantedFolderLinkCase{"StickyFullLog", kSticky, false, true, TProtokoll::kOpenFailed}),
-    [](const auto& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 // A system setting under /proc/sys for one scope, put back however the scope
 // ends. The setting is the whole machine's: test processes that change it
@@ -313,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlantedHardLinkCase{"StickyFull", kSticky, 1100},
                       PlantedHardLinkCase{"EveryoneWrites", kEveryoneWrites, 100},
                       PlantedHardLinkCase{"EveryoneWritesFull", kEveryoneWrites, 1100}),
-    [](const auto& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 // A log that one user left in a folder of root's that every user may write,
 // and another user's entry to it.
@@ -380,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
                        false},
         ForeignLogCase{"ThirdUsersToNobodySticky", kSticky, Third, Writer::kNobody, false},
         ForeignLogCase{"ThirdUsersToRootSticky", kSticky, Third, Writer::kRoot, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 // A backup of another user's that a rotation of root's full log would delete.
 // Nobody's file, or nobody's symbolic link, as the backup that root's

@@ -9,11 +9,14 @@
 #include <string>
 
 #include "log_test.h"
+#include "named_cases.h"
 #include "protokoll/protokoll.h"
 #include "temp_dir.h"
 
 namespace protokoll_test {
 namespace {
+
+using protokoll_test::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -21,8 +24,6 @@ struct LargeLog {
   const char* name;
   std::int64_t size;
   bool rotates;
-
-  friend void PrintTo(const LargeLog& c, std::ostream* os) { *os << c.name; }
 };
 
 class LargeLogs : public LogTest, public ::testing::WithParamInterface<LargeLog> {};
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LargeLog{"ThreeGiBRotates", 3 * kGiB, true},
                       // 10 as a 32-bit number
                       LargeLog{"FourGiBAndTenBytesRotates", 4 * kGiB + 10, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 }  // namespace
 }  // namespace protokoll_test

@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "log_test.h"
+#include "named_cases.h"
 #include "protokoll/protokoll.h"
 #include "temp_dir.h"
 
 namespace protokoll_test {
 namespace {
+
+using protokoll_test::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -27,8 +30,6 @@ struct Naming {
   std::string subdirectory;  // made before the entries, when not empty
   std::string log;           // where the log lands, relative to the directory
   std::string backup;
-
-  friend void PrintTo(const Naming& c, std::ostream* os) { *os << c.name; }
 };
 
 class LogNames : public LogTest, public ::testing::WithParamInterface<Naming> {
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                "LOGS/X.ALT"},
         // LOGS\X.LOG, relative without a drive
         Naming{"RelativeDirectory", "LOGS", "X.LOG", "BAK", "LOGS", "LOGS/X.LOG", "LOGS/X.BAK"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 // Names whose backup name is another spelling of the log's own name, or
 // another name of the very same file: the rotation would delete the log. It
@@ -92,8 +93,6 @@ struct Alias {
   // the names alone are the same.
   void (*link)(const fs::path& log, const fs::path& backup);
   std::string backup;
-
-  friend void PrintTo(const Alias& c, std::ostream* os) { *os << c.name; }
 };
 
 class AliasNames : public LogTest, public ::testing::WithParamInterface<Alias> {
@@ -138,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                 fs::create_symlink(log.filename(), backup);
               },
               "PROTOKOL.BAK"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 }  // namespace
 }  // namespace protokoll_test

@@ -10,6 +10,7 @@
 
 #include "fault_file_system.h"
 #include "log_test.h"
+#include "named_cases.h"
 #include "protokoll/classes/component.h"
 #include "protokoll/log_file_names.h"
 #include "protokoll/protokoll.h"
@@ -19,6 +20,8 @@
 
 namespace protokoll_test {
 namespace {
+
+using protokoll_test::PrintTo;
 
 TEST(Construction, SetsTheDefaultsAndTouchesNoFile) {
   TempDir dir;
@@ -61,8 +64,6 @@ struct StringRule {
   const std::string& (TProtokoll::*get)() const;
   std::string value;
   std::string held;
-
-  friend void PrintTo(const StringRule& c, std::ostream* os) { *os << c.name; }
 };
 
 class StringWriter : public ::testing::TestWithParam<StringRule> {};
@@ -99,6 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
         StringRule{"Filename_OneCharacter_Kept", kFilename, &TProtokoll::Filename, "A", "A"},
         StringRule{"Filename_BackslashInside_Kept", kFilename, &TProtokoll::Filename, "LOG\\A.TXT",
                    "LOG\\A.TXT"},
+        // The bounds that protokoll_limits.h publishes.
+        StringRule{"Filename_PublishedShortest_Kept", kFilename, &TProtokoll::Filename,
+                   std::string(protokoll::kMinFilename, 'A'),
+                   std::string(protokoll::kMinFilename, 'A')},
+        StringRule{"Filename_PublishedLongest_Kept", kFilename, &TProtokoll::Filename,
+                   std::string(protokoll::kMaxFilename, 'A'),
+                   std::string(protokoll::kMaxFilename, 'A')},
+        StringRule{"Filename_PastThePublishedLongest_GivesThePublishedDefault", kFilename,
+                   &TProtokoll::Filename, std::string(protokoll::kMaxFilename + 1, 'A'),
+                   std::string(protokoll::kDefaultFilename)},
+        StringRule{"Backupsuffix_PublishedShortest_Kept", kSuffix, &TProtokoll::Backupsuffix,
+                   std::string(protokoll::kMinSuffix, 'B'),
+                   std::string(protokoll::kMinSuffix, 'B')},
+        StringRule{"Backupsuffix_PublishedLongest_Kept", kSuffix, &TProtokoll::Backupsuffix,
+                   std::string(protokoll::kMaxSuffix, 'B'),
+                   std::string(protokoll::kMaxSuffix, 'B')},
+        StringRule{"Backupsuffix_PastThePublishedLongest_GivesThePublishedDefault", kSuffix,
+                   &TProtokoll::Backupsuffix, std::string(protokoll::kMaxSuffix + 1, 'B'),
+                   std::string(protokoll::kDefaultSuffix)},
         StringRule{"Path_DriveAndBackslash_LosesTheBackslash", kPath, &TProtokoll::Path, "C:\\",
                    "C:"},
         StringRule{"Path_LoneBackslash_GivesDot", kPath, &TProtokoll::Path, "\\", "."},
@@ -108,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         StringRule{"Path_TrailingSlash_Kept", kPath, &TProtokoll::Path, "/var/log/", "/var/log/"},
         StringRule{"Path_MissingDirectory_Kept", kPath, &TProtokoll::Path, "D:\\GIBTS\\NICHT",
                    "D:\\GIBTS\\NICHT"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 // --- Count and Linelength -------------------------------------------------
 
@@ -116,8 +136,6 @@ struct NumberRule {
   const char* name;
   std::int64_t value;
   std::int64_t held;
-
-  friend void PrintTo(const NumberRule& c, std::ostream* os) { *os << c.name; }
 };
 
 class CountWriter : public ::testing::TestWithParam<NumberRule> {};
@@ -130,13 +148,17 @@ TEST_P(CountWriter, StoresTheBoundedValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, CountWriter,
-    ::testing::Values(NumberRule{"Smallest", INT32_MIN, 1024}, NumberRule{"MinusOne", -1, 1024},
-                      NumberRule{"Zero", 0, 1024}, NumberRule{"JustBelowTheBound", 1023, 1024},
-                      NumberRule{"TheBound", 1024, 1024}, NumberRule{"Between", 5000, 5000},
-                      NumberRule{"TheDefault", 32000, 32000},
-                      NumberRule{"AboveTheDefault", 32001, 32001},
-                      NumberRule{"Largest", INT32_MAX, INT32_MAX}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        NumberRule{"Smallest", INT32_MIN, 1024}, NumberRule{"MinusOne", -1, 1024},
+        NumberRule{"Zero", 0, 1024}, NumberRule{"JustBelowTheBound", 1023, 1024},
+        NumberRule{"TheBound", 1024, 1024}, NumberRule{"Between", 5000, 5000},
+        NumberRule{"TheDefault", 32000, 32000}, NumberRule{"AboveTheDefault", 32001, 32001},
+        NumberRule{"Largest", INT32_MAX, INT32_MAX},
+        // The bounds that protokoll_limits.h publishes.
+        NumberRule{"BelowThePublishedFloor", protokoll::kMinCount - 1, protokoll::kMinCount},
+        NumberRule{"ThePublishedFloor", protokoll::kMinCount, protokoll::kMinCount},
+        NumberRule{"ThePublishedCeiling", protokoll::kMaxCount, protokoll::kMaxCount}),
+    protokoll_test::CaseName());
 
 class LinelengthWriter : public ::testing::TestWithParam<NumberRule> {};
 
@@ -146,13 +168,18 @@ TEST_P(LinelengthWriter, StoresTheBoundedValue) {
   EXPECT_EQ(log.Linelength(), GetParam().held);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, LinelengthWriter,
-                         ::testing::Values(NumberRule{"Zero", 0, 20},
-                                           NumberRule{"JustBelowTheBound", 19, 20},
-                                           NumberRule{"TheBound", 20, 20},
-                                           NumberRule{"TheDefault", 57, 57},
-                                           NumberRule{"Largest", 255, 255}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LinelengthWriter,
+    ::testing::Values(
+        NumberRule{"Zero", 0, 20}, NumberRule{"JustBelowTheBound", 19, 20},
+        NumberRule{"TheBound", 20, 20}, NumberRule{"TheDefault", 57, 57},
+        NumberRule{"Largest", 255, 255},
+        // The bounds that protokoll_limits.h publishes.
+        NumberRule{"BelowThePublishedFloor", protokoll::kMinLinelength - 1,
+                   protokoll::kMinLinelength},
+        NumberRule{"ThePublishedFloor", protokoll::kMinLinelength, protokoll::kMinLinelength},
+        NumberRule{"ThePublishedCeiling", protokoll::kMaxLinelength, protokoll::kMaxLinelength}),
+    protokoll_test::CaseName());
 
 // --- The bounds that programs check a value by ----------------------------
 
@@ -164,42 +191,6 @@ TEST(PublishedBounds, AreTheDefaultsOfANewComponent) {
   EXPECT_EQ(log.Linelength(), protokoll::kDefaultLinelength);
   EXPECT_EQ(log.Filename(), protokoll::kDefaultFilename);
   EXPECT_EQ(log.Backupsuffix(), protokoll::kDefaultSuffix);
-}
-
-TEST(PublishedBounds, AreWhereCountAndLinelengthStopKeepingAValue) {
-  TProtokoll log(nullptr);
-  for (const std::int32_t kept : {protokoll::kMinCount, protokoll::kMaxCount}) {
-    log.SetCount(kept);
-    EXPECT_EQ(log.Count(), kept);
-  }
-  log.SetCount(protokoll::kMinCount - 1);
-  EXPECT_EQ(log.Count(), protokoll::kMinCount);
-  for (const std::uint8_t kept : {protokoll::kMinLinelength, protokoll::kMaxLinelength}) {
-    log.SetLinelength(kept);
-    EXPECT_EQ(log.Linelength(), kept);
-  }
-  log.SetLinelength(protokoll::kMinLinelength - 1);
-  EXPECT_EQ(log.Linelength(), protokoll::kMinLinelength);
-}
-
-TEST(PublishedBounds, AreTheLengthsOfTheNamesThatAreKept) {
-  TProtokoll log(nullptr);
-  for (const std::size_t length : {protokoll::kMinFilename, protokoll::kMaxFilename}) {
-    log.SetFilename(std::string(length, 'A'));
-    EXPECT_EQ(log.Filename(), std::string(length, 'A'));
-  }
-  for (const std::size_t length : {protokoll::kMinFilename - 1, protokoll::kMaxFilename + 1}) {
-    log.SetFilename(std::string(length, 'A'));
-    EXPECT_EQ(log.Filename(), protokoll::kDefaultFilename) << length << " characters";
-  }
-  for (const std::size_t length : {protokoll::kMinSuffix, protokoll::kMaxSuffix}) {
-    log.SetBackupsuffix(std::string(length, 'B'));
-    EXPECT_EQ(log.Backupsuffix(), std::string(length, 'B'));
-  }
-  for (const std::size_t length : {protokoll::kMinSuffix - 1, protokoll::kMaxSuffix + 1}) {
-    log.SetBackupsuffix(std::string(length, 'B'));
-    EXPECT_EQ(log.Backupsuffix(), protokoll::kDefaultSuffix) << length << " characters";
-  }
 }
 
 TEST(PublishedBounds, TrimmedPathIsWhatPathKeeps) {
@@ -218,8 +209,6 @@ struct TextRule {
   std::uint8_t linelength;
   std::string value;
   std::string held;
-
-  friend void PrintTo(const TextRule& c, std::ostream* os) { *os << c.name; }
 };
 
 class TextWriter : public ::testing::TestWithParam<TextRule> {};
@@ -254,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "abcdefghij\n\nklmnopqrstuvwxyz",
                  "abcdefghijklmnopqrst"},
         TextRule{"LongestLinelength", 255, std::string(300, 'a'), std::string(255, 'a')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 // --- Writing a property writes nothing ------------------------------------
 
@@ -295,8 +284,6 @@ struct NotLoggingCase {
   std::string text;
   std::string held;
   bool log_exists;
-
-  friend void PrintTo(const NotLoggingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NotLogging : public LogTest, public ::testing::WithParamInterface<NotLoggingCase> {};
@@ -327,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
         NotLoggingCase{"EmptyText", true, "", "", false},
         NotLoggingCase{"OnlyControlCharacters", true, "\r\n\t", "", false},
         NotLoggingCase{"OnlyRemovedCharactersWithAnExistingLog", true, "\xFC\xDF", "", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 }  // namespace
 }  // namespace protokoll_test

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "log_test.h"
+#include "named_cases.h"
 #include "protokoll/classes/published.h"
 #include "protokoll/protokoll.h"
 
 namespace protokoll_test {
 namespace {
+
+using protokoll_test::PrintTo;
 
 using classes::PropertyInfo;
 using classes::PropertyKind;
@@ -95,8 +98,6 @@ struct ByName {
   const char* property;
   PropertyValue value;
   PropertyValue read_back;
-
-  friend void PrintTo(const ByName& c, std::ostream* os) { *os << c.name; }
 };
 
 class SetByName : public ::testing::TestWithParam<ByName> {};
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         ByName{"Enabled_Stored", "Enabled", true, true},
         ByName{"Backup_Stored", "Backup", false, false},
         ByName{"About_Stored", "About", std::string("\x80 2026"), std::string("\x80 2026")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 using PublishedOnFiles = LogTest;
 

@@ -33,6 +33,7 @@
 #include "holder.h"
 #include "log_census.h"
 #include "log_test.h"
+#include "named_cases.h"
 #include "protokoll/log_file_names.h"
 #include "protokoll/protokoll.h"
 #include "scoped_file_system.h"
@@ -46,6 +47,7 @@
 namespace protokoll_test {
 namespace {
 
+using protokoll_test::PrintTo;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -161,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, WritersInNamespaces,
                          ::testing::Values(Namespaces{"Network", CLONE_NEWNET},
                                            Namespaces{"NetworkAndPid",
                                                       CLONE_NEWNET | CLONE_NEWPID}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         protokoll_test::CaseName());
 
 // A lock of kind `command` (F_OFD_SETLK or F_SETLK) of type `type` on the
 // whole file.
@@ -348,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(Locks, Reader,
                          ::testing::Values(ReadersLock{"OfdReadLock", F_OFD_SETLK, true},
                                            ReadersLock{"PosixReadLock", F_SETLK, true},
                                            ReadersLock{"SharedFlock", 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         protokoll_test::CaseName());
 
 // SIGALRM to one thread, every `interval`, from a timer of its own, with a
 // handler that does not restart interrupted calls: every wait of that thread
@@ -433,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(Intervals, SignalsAgainstAWaiter,
                          ::testing::Values(Storm{"Every100ms", std::chrono::microseconds(100000),
                                                  15},
                                            Storm{"Every40us", std::chrono::microseconds(40), 1000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         protokoll_test::CaseName());
 
 }  // namespace
 }  // namespace protokoll_test

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "log_test.h"
+#include "named_cases.h"
 #include "protokoll/protokoll.h"
 #include "temp_dir.h"
 #include "test_clock.h"
 
 namespace protokoll_test {
 namespace {
+
+using protokoll_test::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -286,8 +289,6 @@ struct HandlerAction {
   // handler leaves the folder `good_path` empty.
   const char* good_log = nullptr;
   std::vector<std::string> good_entries = {};
-
-  friend void PrintTo(const HandlerAction& action, std::ostream* os) { *os << action.name; }
 };
 
 enum class Situation { kLoggingOff, kMissingDirectory, kOwnNameAsBackup };
@@ -451,8 +452,6 @@ struct Readings {
   bool log_exists;
   std::vector<rtl::LocalDateTime> readings;
   std::vector<std::string> entry_lines;  // the file's lines after the header
-
-  friend void PrintTo(const Readings& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClockReadings : public LogTest, public ::testing::WithParamInterface<Readings> {};
@@ -499,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {kBeforeMidnight, kAfterMidnight, kAfterMidnight, kAfterMidnight},
                                {EntryLine(kCreated, "31.12.26", "00:00:00"),
                                 EntryLine("Eintrag", "01.01.27", "00:00:00")}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 }  // namespace
 }  // namespace protokoll_test

@@ -8,9 +8,12 @@
 
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "named_cases.h"
 #include "recording_toolkit.h"
 
 namespace {
+
+using protokoll_test::PrintTo;
 
 struct Control {
   char kind;  // 'L' label, 'E' edit box, 'B' button
@@ -23,10 +26,6 @@ struct FocusCase {
   std::vector<Control> controls;  // in creation order
   std::vector<std::string> focus_order;
 };
-
-void PrintTo(const FocusCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class FocusOrder : public testing::TestWithParam<FocusCase> {};
 
@@ -65,6 +64,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {{'L', "Label1", 0}, {'B', "Button1", 1}, {'L', "Label2", -1}},
                   {"Button1"}},
         FocusCase{"AWindowOfLabelsHasNone", {{'L', "Label1", -1}}, {}}),
-    [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 }  // namespace

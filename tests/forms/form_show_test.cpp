@@ -5,10 +5,13 @@
 #include <ostream>
 
 #include "forms/application.h"
+#include "named_cases.h"
 #include "recording_toolkit.h"
 #include "test_forms.h"
 
 namespace {
+
+using protokoll_test::PrintTo;
 
 using forms_test::Bounds;
 using forms_test::PeerOf;
@@ -131,10 +134,6 @@ struct ScalingCase {
   int form_width;
 };
 
-void PrintTo(const ScalingCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class Scaling : public ShownForm, public testing::WithParamInterface<ScalingCase> {};
 
 TEST_P(Scaling, ScalesTheFontByResolutionAndTheControlsByTextHeight) {
@@ -159,6 +158,6 @@ INSTANTIATE_TEST_SUITE_P(
             "ADifferentFontOfTheSameTextHeightMovesNothing", 120, 13, -14, {96, 56, 489, 21}, 603},
         ScalingCase{"TheDesignResolutionChangesNothing", 96, 99, -11, {96, 56, 489, 21}, 603},
         ScalingCase{"DoubleResolutionDoublesEverything", 192, 26, -22, {192, 112, 978, 42}, 1206}),
-    [](const testing::TestParamInfo<ScalingCase>& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 }  // namespace

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "forms/application.h"
+#include "named_cases.h"
 #include "protokoll/classes/component.h"
 #include "protokoll/rtl/exceptions.h"
 #include "recording_toolkit.h"
 #include "test_forms.h"
 
 namespace {
+
+using protokoll_test::PrintTo;
 
 using forms::MessageBoxKind;
 
@@ -39,10 +42,6 @@ struct LastResortCase {
   std::string_view message;
   std::string_view text;  // with ADDRESS in place of the address
 };
-
-void PrintTo(const LastResortCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class LastResortTextRule : public testing::TestWithParam<LastResortCase> {};
 
@@ -70,9 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Exception EReadError im Modul "
             "ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABC"
             " bei ADDRESS.\nx."}),
-    [](const testing::TestParamInfo<LastResortCase>& info) {
-      return std::string(info.param.name);
-    });
+    protokoll_test::CaseName());
 
 TEST(LastResortText, PrintsTheAddressInHexadecimalWithEveryDigit) {
   const std::string text = forms::LastResortText("Exception", "A.EXE", 0x40A1B2, "");

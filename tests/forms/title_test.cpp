@@ -6,9 +6,12 @@
 
 #include "forms/application.h"
 #include "forms/dialogs.h"
+#include "named_cases.h"
 #include "recording_toolkit.h"
 
 namespace {
+
+using protokoll_test::PrintTo;
 
 struct TitleCase {
   const char* name;
@@ -16,10 +19,6 @@ struct TitleCase {
   std::string_view delimiters;
   std::string_view title;
 };
-
-void PrintTo(const TitleCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class TitleRule : public testing::TestWithParam<TitleCase> {};
 
@@ -45,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "C:\\\xC4"
                   "RGER\xC0\xDE\xD7\x8A\x8C\x8E\x9F.EXE",
                   "\\", "\xC4rger\xE0\xFE\xD7\x9A\x9C\x9E\xFF"}),
-    [](const testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 TEST(ApplicationTitle, ComesFromTheProgramFileAndCaptionsTheMessageBox) {
   forms_test::RecordingToolkit toolkit("C:\\PROGRAMME\\PROTOKOLLTEST.EXE");

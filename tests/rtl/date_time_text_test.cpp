@@ -3,9 +3,12 @@
 
 #include <string>
 
+#include "named_cases.h"
 #include "protokoll/rtl/format_settings.h"
 
 namespace {
+
+using protokoll_test::PrintTo;
 
 using rtl::FormatSettings;
 using rtl::LocalDateTime;
@@ -36,15 +39,11 @@ LocalDateTime Time(int hour, int minute, int second) {
 }
 
 struct TextCase {
-  const char* what;
+  const char* name;
   FormatSettings settings;
   LocalDateTime when;
   std::string text;
 };
-
-void PrintTo(const TextCase& c, std::ostream* out) {
-  *out << c.what;
-}
 
 class DateText : public ::testing::TestWithParam<TextCase> {};
 class TimeText : public ::testing::TestWithParam<TextCase> {};

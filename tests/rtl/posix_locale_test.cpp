@@ -5,24 +5,23 @@
 
 #include <string>
 
+#include "named_cases.h"
 #include "posix_backend.h"
 #include "protokoll/rtl/format_settings.h"
 
 namespace {
 
+using protokoll_test::PrintTo;
+
 constexpr rtl::LocalDateTime kAfternoon{2026, 12, 22, 13, 5, 9, 0};
 constexpr rtl::LocalDateTime kMorning{2026, 3, 2, 9, 5, 7, 0};
 
 struct LocaleCase {
-  const char* what;
+  const char* name;
   rtl::posix::LocaleTimeStrings strings;
   std::string afternoon_date, afternoon_time;
   std::string morning_date, morning_time;
 };
-
-void PrintTo(const LocaleCase& c, std::ostream* out) {
-  *out << c.what;
-}
 
 class FormatSettingsFromLocale : public ::testing::TestWithParam<LocaleCase> {};
 

@@ -3,9 +3,12 @@
 
 #include <string>
 
+#include "named_cases.h"
 #include "protokoll/rtl/text.h"
 
 namespace {
+
+using protokoll_test::PrintTo;
 
 TEST(Text, EveryByteSurvivesTheRoundTrip) {
   std::string all;
@@ -45,14 +48,10 @@ INSTANTIATE_TEST_SUITE_P(Characters, TextEncoding,
                                                     "e"}));
 
 struct Conversion {
-  const char* what;
+  const char* name;
   std::string utf8;
   std::string ansi;
 };
-
-void PrintTo(const Conversion& c, std::ostream* out) {
-  *out << c.what;
-}
 
 class AnsiFromUtf8 : public ::testing::TestWithParam<Conversion> {};
 

@@ -8,11 +8,14 @@
 #include <string>
 
 #include "form1.h"
+#include "named_cases.h"
 #include "protokoll/classes/description_reader.h"
 #include "protokoll/rtl/resources.h"
 
 namespace testapp_test {
 namespace {
+
+using protokoll_test::PrintTo;
 
 struct FaultRow {
   const char* name;
@@ -20,10 +23,6 @@ struct FaultRow {
   const char* spoiled;  // what takes its place
   const char* message;
 };
-void PrintTo(const FaultRow& row, std::ostream* out) {
-  *out << row.name;
-}
-
 class DescriptionFaults : public ::testing::TestWithParam<FaultRow> {};
 
 TEST_P(DescriptionFaults, NameTheObjectAndTheSetting) {
@@ -63,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "Fehler beim Lesen von Protokoll1.Linelength: "
                                "256 liegt au\xDF"
                                "erhalb des Bereichs 0..255 des Typs Byte"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 }  // namespace
 }  // namespace testapp_test

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "forms/toolkit.h"
+#include "named_cases.h"
 #include "protokoll/rtl/text.h"
 #include "recording_toolkit.h"
 #include "win32_backend.h"
@@ -45,7 +46,7 @@ TEST_F(CyrillicCodePage, EveryByteComesBackAsItWent) {
 // What the user types, as the edit box holds it, and what the library gets:
 // the bytes that rtl::AnsiFromUtf8 makes of the same text typed on Linux.
 struct Typed {
-  const char* what;
+  const char* name;
   std::wstring typed;
   std::string ansi;
 };
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Typed{"one_mark_for_a_surrogate_pair", L"x\U0001F600y", "x?y"},
                       Typed{"lone_surrogate", std::wstring(L"a") + wchar_t(0xD800) + L"b", "a?b"},
                       Typed{"empty", L"", ""}),
-    [](const ::testing::TestParamInfo<Typed>& info) { return std::string(info.param.what); });
+    protokoll_test::CaseName());
 
 TEST_F(CyrillicCodePage, TheTitlesLowerCaseIsWindows1252s) {
   std::string every;

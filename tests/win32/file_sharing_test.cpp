@@ -11,10 +11,13 @@
 #include <thread>
 
 #include "log_test.h"
+#include "named_cases.h"
 #include "protokoll/rtl/file_io.h"
 #include "win32_test_files.h"
 
 namespace {
+
+using protokoll_test::PrintTo;
 
 using protokoll_test::Codes;
 using protokoll_test::EndsWithEntry;
@@ -28,14 +31,10 @@ Seconds Since(std::chrono::steady_clock::time_point start) {
 }
 
 struct Holding {
-  const char* what;
+  const char* name;
   FileHolder::Access access;
   FileHolder::Share share;
 };
-
-void PrintTo(const Holding& holding, std::ostream* out) {
-  *out << holding.what;
-}
 
 class LogHeldByAnotherProgram : public protokoll_test::LogTest,
                                 public ::testing::WithParamInterface<Holding> {
@@ -127,10 +126,6 @@ struct OpenWay {
   void (*open)(rtl::TextFile& text, const std::string& name);
 };
 
-void PrintTo(const OpenWay& way, std::ostream* out) {
-  *out << way.name;
-}
-
 class OpenRecord : public ::testing::TestWithParam<OpenWay> {
  protected:
   protokoll_test::TempDir dir_;
@@ -171,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Win32, OpenRecord,
                                        EXPECT_EQ(text.Size(), 8);
                                        EXPECT_EQ(text.WriteLine("angehaengt"), 0);
                                      }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         protokoll_test::CaseName());
 
 TEST(CreatedRecord, IsNoOneElsesToWriteBeforeItsNameAndGoesUnpublished) {
   protokoll_test::TempDir dir;

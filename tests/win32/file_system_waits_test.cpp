@@ -12,11 +12,14 @@
 #include <string>
 #include <thread>
 
+#include "named_cases.h"
 #include "protokoll/rtl/file_system.h"
 #include "temp_dir.h"
 #include "win32_test_files.h"
 
 namespace {
+
+using protokoll_test::PrintTo;
 
 using protokoll_test::ReadBytes;
 using protokoll_test::WriteBytes;
@@ -62,10 +65,6 @@ struct Operation {
   // Whether the folder shows what the operation did.
   bool (*done)(const std::string& name);
 };
-
-void PrintTo(const Operation& operation, std::ostream* out) {
-  *out << operation.name;
-}
 
 std::string Renamed(const std::string& name) {
   return name.substr(0, name.size() - 3) + "BAK";
@@ -146,7 +145,7 @@ TEST_P(FileInUse, IsTriedOnceWithADeadlineThatHasPassed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32, FileInUse, ::testing::ValuesIn(kOperations),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         protokoll_test::CaseName());
 
 TEST(DeletedFileHeldOpen, IsDoneOnceItsNameIsFreeForTheNextFile) {
   protokoll_test::TempDir dir;

@@ -18,11 +18,14 @@
 
 #include "log_census.h"
 #include "log_test.h"
+#include "named_cases.h"
 #include "protokoll/rtl/file_system.h"
 #include "win32_test_files.h"
 #include "writers.h"
 
 namespace {
+
+using protokoll_test::PrintTo;
 
 using protokoll_test::Codes;
 using protokoll_test::EndsWithEntry;
@@ -136,10 +139,6 @@ struct Crowd {
   bool every_entry_stays;
 };
 
-void PrintTo(const Crowd& crowd, std::ostream* out) {
-  *out << crowd.name;
-}
-
 class WritersAtOneLog : public protokoll_test::LogTest,
                         public ::testing::WithParamInterface<Crowd> {
  protected:
@@ -203,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Crowd{"ProtokollExeAt1024", "protokoll.exe", 1024, false},
                       Crowd{"WriteEntriesAt1M", "write_entries.exe", 1000000, true},
                       Crowd{"WriteEntriesAt1024", "write_entries.exe", 1024, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    protokoll_test::CaseName());
 
 TEST_F(SeveralWriters, LeaveAUsersFileNamedLikeALockFileUntouchedAcrossRotations) {
   log_.SetCount(kCount);
