@@ -1,14 +1,16 @@
-// The manifest of the Windows program, as Windows reads it from the program
-// file's resources when it starts the program: resource 1 of type RT_MANIFEST,
-// given to the system's own activation-context reader. It asks for system DPI
-// awareness, declares Windows 7 to 11, runs the program as its invoker and
-// takes its controls from Common Controls 6.
+// The manifests of the Windows programs, as Windows reads them from the
+// program files' resources when it starts a program: resource 1 of type
+// RT_MANIFEST, given to the system's own activation-context reader. Each runs
+// its program as the invoker, on the versions it declares; the window program
+// asks for system DPI awareness and takes its controls from Common Controls 6;
+// the command asks for no long paths and no code page.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -134,10 +136,36 @@ class ActivationContext {
 
 constexpr wchar_t kSettings2005[] = L"http://schemas.microsoft.com/SMI/2005/WindowsSettings";
 constexpr wchar_t kSettings2016[] = L"http://schemas.microsoft.com/SMI/2016/WindowsSettings";
+constexpr wchar_t kSettings2019[] = L"http://schemas.microsoft.com/SMI/2019/WindowsSettings";
 
-class ProgramManifest : public ::testing::TestWithParam<const char*> {
+constexpr char kVista[] = "{e2011457-1546-43c5-a5fe-008deee3d3f0}";
+constexpr char kWindows7[] = "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}";
+constexpr char kWindows8[] = "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}";
+constexpr char kWindows81[] = "{1f676c76-80e1-4239-95bb-83d0f6d0da78}";
+constexpr char kWindows10[] = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}";  // and 11
+
+struct ProgramCase {
+  const char* file;
+  std::vector<std::string> systems;  // the supportedOS entries
+};
+
+void PrintTo(const ProgramCase& program, std::ostream* os) {
+  *os << program.file;
+}
+
+std::string TestName(const char* file) {
+  const std::string name = file;
+  return name.substr(0, name.find('.'));
+}
+
+std::string PathOf(const char* file) {
+  return win32_test::ProgramDirectory() + "\\" + file;
+}
+
+// What every program's manifest says.
+class ProgramManifest : public ::testing::TestWithParam<ProgramCase> {
  protected:
-  std::string Program() const { return win32_test::ProgramDirectory() + "\\" + GetParam(); }
+  std::string Program() const { return PathOf(GetParam().file); }
 };
 
 TEST_P(ProgramManifest, IsResourceOneOfTypeManifestInTheProgramFile) {
@@ -147,7 +175,47 @@ TEST_P(ProgramManifest, IsResourceOneOfTypeManifestInTheProgramFile) {
   EXPECT_NE(manifest.find("</assembly>"), std::string::npos) << manifest;
 }
 
-TEST_P(ProgramManifest, AsksForSystemDpiAwarenessAsWindowsReadsIt) {
+// Without it a 32-bit program of a standard user writes into a folder it may
+// not write to, such as C:\Program Files\X, and Windows redirects the file
+// into the user's VirtualStore.
+TEST_P(ProgramManifest, RunsAsItsInvokerWithoutAskingForMoreRights) {
+  const ActivationContext context(Program());
+  ASSERT_TRUE(context.Valid()) << "the system cannot read the manifest of " << Program()
+                               << " (error " << ::GetLastError() << ")";
+  const ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION level = context.RunLevel();
+  EXPECT_EQ(level.RunLevel, ACTCTX_RUN_LEVEL_AS_INVOKER);
+  EXPECT_EQ(level.UiAccess, 0u);
+}
+
+TEST_P(ProgramManifest, DeclaresTheWindowsVersionsItIsMadeFor) {
+  const ActivationContext context(Program());
+  ASSERT_TRUE(context.Valid());
+  EXPECT_EQ(context.SupportedSystems(), GetParam().systems);
+}
+
+std::vector<ProgramCase> Programs() {
+  std::vector<ProgramCase> programs = {
+      {"protokolltest.exe", {kWindows7, kWindows8, kWindows81, kWindows10}},
+      {"protokolltest_without_description.exe", {kWindows7, kWindows8, kWindows81, kWindows10}},
+  };
+#ifdef PROTOKOLL_TEST_COMMAND
+  programs.push_back({"protokoll.exe", {kVista, kWindows7, kWindows8, kWindows81, kWindows10}});
+#endif
+  return programs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32, ProgramManifest, ::testing::ValuesIn(Programs()),
+                         [](const ::testing::TestParamInfo<ProgramCase>& info) {
+                           return TestName(info.param.file);
+                         });
+
+// What the window program's manifest says besides.
+class WindowProgramManifest : public ::testing::TestWithParam<const char*> {
+ protected:
+  std::string Program() const { return PathOf(GetParam()); }
+};
+
+TEST_P(WindowProgramManifest, AsksForSystemDpiAwarenessAsWindowsReadsIt) {
   const ActivationContext context(Program());
   ASSERT_TRUE(context.Valid()) << "the system cannot read the manifest of " << Program()
                                << " (error " << ::GetLastError() << ")";
@@ -157,29 +225,10 @@ TEST_P(ProgramManifest, AsksForSystemDpiAwarenessAsWindowsReadsIt) {
   EXPECT_EQ(context.Setting(kSettings2016, L"dpiAwareness"), "system");
 }
 
-TEST_P(ProgramManifest, RunsAsItsInvokerWithoutAskingForMoreRights) {
-  const ActivationContext context(Program());
-  ASSERT_TRUE(context.Valid());
-  const ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION level = context.RunLevel();
-  EXPECT_EQ(level.RunLevel, ACTCTX_RUN_LEVEL_AS_INVOKER);
-  EXPECT_EQ(level.UiAccess, 0u);
-}
-
-TEST_P(ProgramManifest, DeclaresWindows7To11) {
-  const ActivationContext context(Program());
-  ASSERT_TRUE(context.Valid());
-  EXPECT_EQ(context.SupportedSystems(), (std::vector<std::string>{
-                                            "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // 7
-                                            "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // 8
-                                            "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  // 8.1
-                                            "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // 10, 11
-                                        }));
-}
-
 // The buttons, the edit box and the labels are those of Common Controls 6,
 // in the system's visual style: the system takes the window classes that the
 // program names to that library's versions ("6.0.2600.2982!Button" under Wine).
-TEST_P(ProgramManifest, TakesTheControlsFromCommonControls6) {
+TEST_P(WindowProgramManifest, TakesTheControlsFromCommonControls6) {
   const ActivationContext context(Program());
   ASSERT_TRUE(context.Valid());
   for (const wchar_t* name : {L"Button", L"Edit", L"Static"}) {
@@ -189,13 +238,25 @@ TEST_P(ProgramManifest, TakesTheControlsFromCommonControls6) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Win32, ProgramManifest,
+INSTANTIATE_TEST_SUITE_P(Win32, WindowProgramManifest,
                          ::testing::Values("protokolltest.exe",
                                            "protokolltest_without_description.exe"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
-                           name = name.substr(0, name.find('.'));
-                           return name;
+                           return TestName(info.param);
                          });
+
+#ifdef PROTOKOLL_TEST_COMMAND
+// The command's names reach the system through the ANSI file functions, which
+// long path awareness does not free from MAX_PATH, and its text is in the
+// system's ANSI code page: it declares neither.
+TEST(CommandManifest, AsksForNeitherLongPathsNorACodePageOfItsOwn) {
+  const ActivationContext context(PathOf("protokoll.exe"));
+  ASSERT_TRUE(context.Valid());
+  EXPECT_EQ(context.Setting(kSettings2016, L"longPathAware"), "(none)");
+  EXPECT_EQ(context.Setting(kSettings2019, L"activeCodePage"), "(none)");
+  EXPECT_EQ(context.Setting(kSettings2016, L"dpiAwareness"), "(none)")
+      << "a console program draws no window of its own";
+}
+#endif
 
 }  // namespace
