@@ -173,16 +173,23 @@ Outcome Decide(const Entry& entry, Way way) {
 }  // namespace
 
 TProtokoll::TProtokoll(classes::TComponent* owner) : TComponent(owner) {
+  // Every default goes through its property's writer, as an assigned value
+  // does, in the order in which a stored description assigns them, so that a
+  // new component and one read from a description hold values of one rule.
+  // Backup is stored and never read: every full log becomes the backup.
   SetBackup(true);
   SetBackupsuffix(std::string(kDefaultSuffix));
   SetEnabled(false);
   SetFilename(std::string(kDefaultFilename));
-  // Both steps, in this order: each passes through the writer, so a writer
-  // with a lower bound of its own would leave its mark at 1024 first.
+  // Count passes its floor on the way to its default: callers see only 32000,
+  // and the first step leaves nothing behind, SetCount not being virtual.
   SetCount(1024);
   SetCount(32000);
   SetLinelength(57);
   SetPath("C:");
+  // Text through its writer too: logging is off and no handler is set yet, so
+  // it writes nothing and reports nothing, and callers rely on a new
+  // component having touched no file and read no clock.
   SetText("");
 }
 

@@ -46,12 +46,19 @@ class TProtokoll : public classes::TComponent {
 
   const std::string& About() const { return about_; }
   void SetAbout(std::string value) { about_ = std::move(value); }
+  // Stored and given back, never read: every full log becomes the backup,
+  // whatever Backup says. Descriptions and programs that set it rely on it
+  // being accepted and reading back as set.
   bool Backup() const { return backup_; }
   void SetBackup(bool value) { backup_ = value; }
   const std::string& Backupsuffix() const { return backupsuffix_; }
   void SetBackupsuffix(std::string value);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool value) { enabled_ = value; }
+  // The writers keep the bounds of protokoll_limits.h. Filename's holds on
+  // every system: it applies where the system reports a major version below
+  // 95, which every system does, and callers rely on a longer name becoming
+  // PROTOKOL.TXT wherever they run.
   const std::string& Filename() const { return filename_; }
   void SetFilename(std::string value);
   std::int32_t Count() const { return count_; }
