@@ -8,6 +8,7 @@
 #include "clock_texts.h"
 #include "protokoll/entry_text.h"
 #include "protokoll/log_file_names.h"
+#include "protokoll/protokoll_limits.h"
 #include "protokoll/rtl/clock.h"
 #include "protokoll/rtl/exceptions.h"
 #include "protokoll/rtl/file_io.h"
@@ -16,11 +17,8 @@
 
 namespace {
 
-constexpr std::string_view kDefaultSuffix = "BAK";
-constexpr std::string_view kDefaultFilename = "PROTOKOL.TXT";
-constexpr std::size_t kMaxFilename = 12;
-constexpr std::int32_t kMinCount = 1024;
-constexpr std::uint8_t kMinLinelength = 20;
+using protokoll::kDefaultFilename;
+using protokoll::kDefaultSuffix;
 
 constexpr std::string_view kCreatedEntry = "Protokolldatei erstellt";
 constexpr std::string_view kRotatedEntry = "Protokolldatei erstellt und alte umbenannt";
@@ -183,9 +181,9 @@ TProtokoll::TProtokoll(classes::TComponent* owner) : TComponent(owner) {
   SetFilename(std::string(kDefaultFilename));
   // Count passes its floor on the way to its default: callers see only 32000,
   // and the first step leaves nothing behind, SetCount not being virtual.
-  SetCount(1024);
-  SetCount(32000);
-  SetLinelength(57);
+  SetCount(protokoll::kMinCount);
+  SetCount(protokoll::kDefaultCount);
+  SetLinelength(protokoll::kDefaultLinelength);
   SetPath("C:");
   // Text through its writer too: logging is off and no handler is set yet, so
   // it writes nothing and reports nothing, and callers rely on a new
@@ -194,7 +192,7 @@ TProtokoll::TProtokoll(classes::TComponent* owner) : TComponent(owner) {
 }
 
 void TProtokoll::SetBackupsuffix(std::string value) {
-  if (value.size() > 3) value = kDefaultSuffix;
+  if (value.size() > protokoll::kMaxSuffix) value = kDefaultSuffix;
   if (value.empty()) value = kDefaultSuffix;
   backupsuffix_ = std::move(value);
 }
@@ -203,22 +201,24 @@ void TProtokoll::SetFilename(std::string value) {
   if (value.empty()) value = kDefaultFilename;
   // The limit holds where the system reports a major version below 95, which
   // every system does.
-  if ((rtl::GetVersion() & 0xFF) < 95 && value.size() > kMaxFilename) value = kDefaultFilename;
+  if ((rtl::GetVersion() & 0xFF) < 95 && value.size() > protokoll::kMaxFilename) {
+    value = kDefaultFilename;
+  }
   filename_ = std::move(value);
   log_name_ = protokoll::LogFileName(path_, filename_);
 }
 
 void TProtokoll::SetCount(std::int32_t value) {
-  count_ = value < kMinCount ? kMinCount : value;
+  count_ = std::max(value, protokoll::kMinCount);
 }
 
 void TProtokoll::SetLinelength(std::uint8_t value) {
-  linelength_ = value < kMinLinelength ? kMinLinelength : value;
+  linelength_ = std::max(value, protokoll::kMinLinelength);
   if (text_.size() > linelength_) text_.resize(linelength_);
 }
 
 void TProtokoll::SetPath(std::string value) {
-  if (!value.empty() && value.back() == '\\') value.pop_back();
+  value.resize(protokoll::TrimmedPath(value).size());
   if (value.empty()) value = ".";
   path_ = std::move(value);
   log_name_ = protokoll::LogFileName(path_, filename_);
