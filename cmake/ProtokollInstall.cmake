@@ -3,7 +3,7 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-install(TARGETS protokoll protokoll_classes protokoll_rtl protokoll_compile_flags
+install(TARGETS protokoll protokoll_classes protokoll_rtl
   EXPORT ProtokollTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
