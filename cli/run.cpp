@@ -142,7 +142,9 @@ int Run(int argc, const char* const* argv) {
     case CommandLine::Outcome::kHelp:
       return WriteOutput(SystemTextFromAnsi(kHelpText));
     case CommandLine::Outcome::kVersion:
-      return WriteOutput("protokoll " PROTOKOLL_VERSION "\n");
+      return WriteOutput("protokoll " PROTOKOLL_VERSION
+                         "\nCopyright (c) 2026 The TProtokoll developers"
+                         "\nLicense MIT: <https://opensource.org/license/mit>.\n");
     case CommandLine::Outcome::kUsageError:
       return UsageError(line.usage_error);
     case CommandLine::Outcome::kRun:

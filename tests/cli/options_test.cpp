@@ -353,7 +353,9 @@ TEST_F(Options, HelpSaysHowLongLinesAndCharactersAreTreated) {
 TEST_F(Options, VersionNamesTheProgramAndItsVersion) {
   const Ending ending = RunProgram({"--version"});
   EXPECT_EQ(ending.status, 0);
-  EXPECT_EQ(ending.output, "protokoll " PROTOKOLL_VERSION "\n");
+  EXPECT_EQ(ending.output, "protokoll " PROTOKOLL_VERSION
+                           "\nCopyright (c) 2026 The TProtokoll developers"
+                           "\nLicense MIT: <https://opensource.org/license/mit>.\n");
   EXPECT_EQ(RunProgram({"eins", "--vers"}).output, ending.output);
 }
 
