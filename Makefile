@@ -4,6 +4,8 @@
 #                 with Clang, AddressSanitizer and UBSan, and the Windows build's under Wine; checks
 #                 the .deb; ends with the list of the tests that did not run
 #   make package  leaves the .deb and the Windows .zip in build-packages/
+# Each build is a preset of CMakePresets.json (cmake --preset NAME does the
+# same); CMAKE_FLAGS adds to it, as in make test CMAKE_FLAGS=-DPROTOKOLL_BUILD_BENCH=ON.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # Neither make's directory lines nor CMake's status lines; warnings and errors still show.
@@ -14,14 +16,11 @@ PACKAGES = $(CURDIR)/build-packages
 # Every ctest run keeps its results for the list of skipped tests.
 CTEST = ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml
 
-# The program alone, tests off, installed to /usr as the .deb has it: build-run/.
-CONFIGURE_RUN = $(CONFIGURE) -S . -B build-run -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPROTOKOLL_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr $(CMAKE_FLAGS)
-CONFIGURE_WIN32 = -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw32.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROTOKOLL_WERROR=ON
+# The programs, tests off, installed to /usr and hardened as Debian builds its packages: build-run/.
+CONFIGURE_RUN = $(CONFIGURE) --preset run $(CMAKE_FLAGS)
 
-.PHONY: all deps test test-release test-sanitize test-windows windows bench run screenshot \
-        format fuzz package package-deb package-zip clean
+.PHONY: all deps test test-release test-sanitize test-windows windows bench run check-display \
+        screenshot format fuzz package package-deb package-zip clean
 # The steps share build folders: one after the other, also under make -j.
 .NOTPARALLEL:
 
@@ -31,9 +30,20 @@ all:
 	cmake --build build-run -j $(JOBS) --target protokolltest
 
 # Starts the test program in the directory `make` was called in; its log lands
-# there as PROTOKOL.TXT.
-run: all
+# there as PROTOKOL.TXT. It needs an X display, which is asked for first.
+run: check-display all
 	"$(CURDIR)/build-run/bin/protokolltest"
+
+# FLTK draws on X11 alone: a Wayland session serves it through Xwayland's DISPLAY.
+check-display:
+	@if [ -z "$$DISPLAY" ]; then \
+	  echo "make run: the test window needs an X display, and DISPLAY is not set." >&2; \
+	  echo "  Run it in a terminal of a desktop session, or over ssh -X; on a machine" >&2; \
+	  echo "  without a screen, Xvfb draws it where nobody sees it:" >&2; \
+	  echo "  scripts/install-deps.sh display && xvfb-run make run" >&2; \
+	  echo "  (make all builds it without starting it)" >&2; \
+	  exit 1; \
+	fi
 
 # Everything make test needs, in one install: the tests' tools, the package
 # tools and the Windows cross build with Wine.
@@ -46,16 +56,14 @@ test: deps test-release test-sanitize test-windows
 
 # The release build's tests also check the .deb in build-packages/.
 test-release: package-deb
-	$(CONFIGURE) -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROTOKOLL_WERROR=ON \
-	  -DPROTOKOLL_CHECK_DEB_IN=$(PACKAGES) $(CMAKE_FLAGS)
+	$(CONFIGURE) --preset release -DPROTOKOLL_CHECK_DEB_IN=$(PACKAGES) $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 	rm -f build/ctest-results.xml
 	$(CTEST) --test-dir build
 
 # Built with Clang, so that every run proves both compilers.
 test-sanitize:
-	$(CONFIGURE) -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-	  -DPROTOKOLL_WERROR=ON -DPROTOKOLL_SANITIZE=ON $(CMAKE_FLAGS)
+	$(CONFIGURE) --preset sanitize $(CMAKE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
 	rm -f build-sanitize/ctest-results.xml
 	$(CTEST) --test-dir build-sanitize
@@ -63,7 +71,7 @@ test-sanitize:
 # The 32-bit Windows program, cross-built with its tests: build-win32/bin/protokolltest.exe.
 windows:
 	$(DEPS) build windows wine
-	$(CONFIGURE) -S . -B build-win32 $(CONFIGURE_WIN32)
+	$(CONFIGURE) --preset windows
 	cmake --build build-win32 -j $(JOBS)
 
 # The Windows tests under Wine, in a Wine prefix of their own that goes afterwards.
@@ -76,8 +84,7 @@ test-windows: windows
 
 bench:
 	$(DEPS) build gui bench display
-	$(CONFIGURE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DPROTOKOLL_BUILD_BENCH=ON \
-	  -DPROTOKOLL_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	$(CONFIGURE) --preset bench $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS)
 	scripts/run-benchmarks.sh build-bench
 
@@ -97,7 +104,7 @@ package-deb:
 # The Windows program alone, tests off: build-win32-run/.
 package-zip:
 	$(DEPS) build windows
-	$(CONFIGURE) -S . -B build-win32-run $(CONFIGURE_WIN32) -DPROTOKOLL_BUILD_TESTS=OFF
+	$(CONFIGURE) --preset windows-package
 	cmake --build build-win32-run -j $(JOBS)
 	rm -rf $(PACKAGES)/protokolltest-*-win32.zip $(PACKAGES)/_CPack_Packages
 	cpack --config build-win32-run/CPackConfig.cmake -B $(PACKAGES)
@@ -107,7 +114,7 @@ package-zip:
 # Xvfb. The target comes with the tests, so it is built in the tests' folder.
 screenshot:
 	$(DEPS) build gui test display
-	$(CONFIGURE) -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	$(CONFIGURE) --preset release $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS) --target screenshot
 
 format:

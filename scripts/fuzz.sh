@@ -13,8 +13,8 @@ seconds="${FUZZ_SECONDS:-60}"
 jobs="${JOBS:-$(nproc)}"
 targets="description_reader protokoll"
 
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPROTOKOLL_FUZZ=ON -DPROTOKOLL_BUILD_TESTAPP=OFF -DPROTOKOLL_BUILD_CLI=OFF
+# The preset "fuzz" of CMakePresets.json: Clang, PROTOKOLL_FUZZ, neither window nor command.
+cmake -S "$root" --preset fuzz
 for target in $targets; do
   cmake --build "$build" -j "$jobs" --target "${target}_fuzzer"
 done
