@@ -2,8 +2,8 @@
 #   make run      builds the test program alone, with only what it needs, and starts it
 #   make test     sets up a Debian machine for the tests, builds and runs every test, again
 #                 with Clang, AddressSanitizer and UBSan, and the Windows build's under Wine; checks
-#                 the .deb; ends with the list of the tests that did not run
-#   make package  leaves the .deb and the Windows .zip in build-packages/
+#                 the .debs; ends with the list of the tests that did not run
+#   make package  leaves the three .deb packages and the Windows .zip in build-packages/
 # Each build is a preset of CMakePresets.json (cmake --preset NAME does the
 # same); CMAKE_FLAGS adds to it, as in make test CMAKE_FLAGS=-DPROTOKOLL_BUILD_BENCH=ON.
 JOBS ?= $(shell nproc)
@@ -88,8 +88,9 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 	scripts/run-benchmarks.sh build-bench
 
-# The .deb (program, libraries, headers, CMake and pkg-config files) and the
-# Windows .zip (protokolltest.exe and README.txt), through CPack.
+# The .debs, through CPack: protokoll (the command), protokolltest (the window)
+# and libprotokoll-dev (libraries, headers, CMake and pkg-config files); and the
+# Windows .zip (protokolltest.exe, protokoll.exe, README.txt and LICENSE.txt).
 package: package-deb package-zip
 	@ls -1 $(PACKAGES)/*.deb $(PACKAGES)/*.zip
 
@@ -97,7 +98,7 @@ package-deb:
 	$(DEPS) build gui package
 	$(CONFIGURE_RUN)
 	cmake --build build-run -j $(JOBS)
-	rm -rf $(PACKAGES)/protokoll_*.deb $(PACKAGES)/_CPack_Packages
+	rm -rf $(PACKAGES)/*.deb $(PACKAGES)/_CPack_Packages
 	cpack --config build-run/CPackConfig.cmake -B $(PACKAGES)
 	rm -rf $(PACKAGES)/_CPack_Packages
 

@@ -9,7 +9,7 @@
 #   scripts/install-deps.sh bench     Google Benchmark
 #   scripts/install-deps.sh format    clang-format
 #   scripts/install-deps.sh fuzz      Clang with libFuzzer
-#   scripts/install-deps.sh package   dpkg-shlibdeps, which gives the .deb its dependencies
+#   scripts/install-deps.sh package   dpkg-shlibdeps, which gives the .debs their dependencies
 #   scripts/install-deps.sh windows   the MinGW-w64 cross compiler and GoogleTest's sources
 #   scripts/install-deps.sh wine      Wine, with the i386 architecture that it needs
 # `make run` takes build and gui only; the other groups come with `make test`, `make bench`,
@@ -38,7 +38,8 @@ for group in "$@"; do
     format) packages+=(clang-format) ;;
     # GoogleTest: the fuzz build configures the test folders too.
     fuzz) packages+=(clang libclang-rt-dev libgtest-dev libgmock-dev) ;;
-    package) packages+=(dpkg-dev) ;;
+    # file: CPack tells with it which files dpkg-shlibdeps reads.
+    package) packages+=(dpkg-dev file) ;;
     windows) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest) ;;
     # Wine's own fonts, and the X extensions its X11 driver draws and takes input with.
     wine) packages+=(wine wine32:i386 fonts-wine libxrender1:i386 libxrandr2:i386 libxi6:i386
