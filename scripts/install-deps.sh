@@ -68,26 +68,6 @@ for package in "${packages[@]}"; do
   [ "$status" = "install ok installed" ] || missing+=("$package")
 done
 
-# apt's own lines, a few of them: what it will fetch and take on disk, errors
-# and warnings, and of its fetching, unpacking and setting up one line every
-# five seconds at most, so that a long installation is never silent.
-show_progress() {
-  local last=-5 line
-  while IFS= read -r line; do
-    case "$line" in
-      # Configuration waits until the packages are in; nothing to act on.
-      *"delaying package configuration"*) ;;
-      E:* | W:* | *rror* | "Need to get"* | "After this operation"*) echo "  $line" ;;
-      Get:* | Unpacking* | "Setting up"*)
-        if ((SECONDS - last >= 5)); then
-          echo "  $line"
-          last=$SECONDS
-        fi
-        ;;
-    esac
-  done
-}
-
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "install-deps: installing ${#missing[@]} packages for the groups $* (and what they need):"
   echo "  ${missing[*]}"
@@ -98,7 +78,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
   echo "install-deps: reading the package lists"
   sudo_if_needed apt-get update -qq
   sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o Dpkg::Use-Pty=0 \
-    "${missing[@]}" 2>&1 | show_progress
+    "${missing[@]}" 2>&1 | "$(dirname "$0")/apt-progress.sh"
   echo "install-deps: done"
 fi
 
