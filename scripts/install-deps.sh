@@ -41,9 +41,11 @@ for group in "$@"; do
     # file: CPack tells with it which files dpkg-shlibdeps reads.
     package) packages+=(dpkg-dev file) ;;
     windows) packages+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest) ;;
-    # Wine's own fonts, and the X extensions its X11 driver draws and takes input with.
-    wine) packages+=(wine wine32:i386 fonts-wine libxrender1:i386 libxrandr2:i386 libxi6:i386
-                     libxcursor1:i386 libxfixes3:i386 libxinerama1:i386 libxcomposite1:i386) ;;
+    # Wine's own fonts, Liberation Sans for Microsoft Sans Serif (scripts/wine-run.sh), and
+    # the X extensions its X11 driver draws and takes input with.
+    wine) packages+=(wine wine32:i386 fonts-wine fonts-liberation2 libxrender1:i386
+                     libxrandr2:i386 libxi6:i386 libxcursor1:i386 libxfixes3:i386
+                     libxinerama1:i386 libxcomposite1:i386) ;;
     *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
   esac
 done

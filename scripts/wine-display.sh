@@ -22,8 +22,10 @@ case "$command" in
     wine_run="$1"
     rm -rf "$state"
     mkdir -p "$state"
-    # Xvfb picks a free display and names it on the descriptor given.
-    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$state/display" \
+    # Xvfb picks a free display and names it on the descriptor given. The
+    # screen of a 192 dpi laptop, which holds the windows of every resolution
+    # the tests give (Windows, and Wine, keep a window within the screen).
+    Xvfb -displayfd 3 -noreset -screen 0 2560x1600x24 -nolisten tcp 3>"$state/display" \
       </dev/null >"$state/xvfb.log" 2>&1 &
     echo $! >"$state/xvfb.pid"
     for _ in $(seq 100); do

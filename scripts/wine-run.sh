@@ -39,6 +39,12 @@ if [ ! -e "$WINEPREFIX/.protokoll-ready" ]; then
   if [ -d "$fonts" ] && [ -d "$WINEPREFIX/drive_c/windows/Fonts" ]; then
     ln -sf "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
   fi
+  # Windows' TrueType "Microsoft Sans Serif", which the window program takes
+  # where the bitmap font MS Sans Serif lacks a size, is not among Wine's
+  # fonts: Liberation Sans, a TrueType sans serif of Arial's metrics, stands
+  # in for it.
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft Sans Serif' \
+    /d 'Liberation Sans' /f </dev/null >/dev/null 2>&1 9>&-
   touch "$WINEPREFIX/.protokoll-ready"
 fi
 # (What starts here must not inherit the lock, or it would hold it.)

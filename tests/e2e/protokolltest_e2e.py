@@ -788,6 +788,9 @@ def task_bar_lists_the_title(system):
                              f"stderr: {err!r}")
     finally:
         system.run("reg", "delete", explorer, "/v", "Desktop", "/f")
+        # The desktop of 1000 x 700 would stay the screen of every later
+        # program while the server runs.
+        system.end_programs()
 
 
 def display_lost_ends_program(system):

@@ -162,6 +162,13 @@ class Wine:
         icon)."""
         return self.probe("texts", title).splitlines()
 
+    def end_programs(self):
+        """Ends every program of the prefix and its server, and with them a
+        desktop of the prefix's own (a Wine desktop window), which lasts as
+        long as the server: the next program starts on the whole screen."""
+        subprocess.run(["wineserver", "-k"], env=self.environment(), capture_output=True,
+                       timeout=60)
+
     def set_resolution(self, pixels_per_inch):
         self.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
                  "REG_DWORD", "/d", str(pixels_per_inch), "/f")
