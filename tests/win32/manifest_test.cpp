@@ -2,8 +2,8 @@
 // program files' resources when it starts a program: resource 1 of type
 // RT_MANIFEST, given to the system's own activation-context reader. Each runs
 // its program as the invoker, on the versions it declares; the window program
-// asks for system DPI awareness and takes its controls from Common Controls 6;
-// the command asks for no long paths and no code page.
+// asks for per-monitor DPI awareness and takes its controls from Common
+// Controls 6; the command asks for no long paths and no code page.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -215,14 +215,15 @@ class WindowProgramManifest : public ::testing::TestWithParam<const char*> {
   std::string Program() const { return PathOf(GetParam()); }
 };
 
-TEST_P(WindowProgramManifest, AsksForSystemDpiAwarenessAsWindowsReadsIt) {
+TEST_P(WindowProgramManifest, AsksForPerMonitorDpiAwarenessWithSystemAwarenessAsFallback) {
   const ActivationContext context(Program());
   ASSERT_TRUE(context.Valid()) << "the system cannot read the manifest of " << Program()
                                << " (error " << ::GetLastError() << ")";
   // Windows 8.1 and older read dpiAware; Windows 10 from 1607 dpiAwareness,
-  // where "system" scales the window once, at start, and never again.
+  // the first of its list that it knows: per monitor (version 2, from
+  // 1703), else system awareness, which scales the window once, at start.
   EXPECT_EQ(context.Setting(kSettings2005, L"dpiAware"), "true");
-  EXPECT_EQ(context.Setting(kSettings2016, L"dpiAwareness"), "system");
+  EXPECT_EQ(context.Setting(kSettings2016, L"dpiAwareness"), "PerMonitorV2, System");
 }
 
 // The buttons, the edit box and the labels are those of Common Controls 6,

@@ -53,6 +53,14 @@ void TControl::SetHeight(int value) {
   if (peer_) peer_->SetBounds(left_, top_, width_, height_);
 }
 
+void TControl::SetBounds(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  if (peer_) peer_->SetBounds(left_, top_, width_, height_);
+}
+
 // While the control is shown, its text is the toolkit's: what the user typed.
 std::string TControl::GetText() const {
   return peer_ ? peer_->Text() : text_;

@@ -48,7 +48,7 @@ void TForm::Show() {
   if (peer_) return;
   Toolkit& toolkit = CurrentToolkit();
   if (!scaled_) {
-    ScaleToScreen(toolkit);
+    ScaleTo(toolkit, toolkit.ScreenPixelsPerInch());
     scaled_ = true;
   }
   peer_ = toolkit.CreateForm(*this);
@@ -65,27 +65,39 @@ void TForm::Close() {
   }
 }
 
+void TForm::ChangeResolution(int pixels_per_inch) {
+  ScaleTo(CurrentToolkit(), pixels_per_inch);
+  scaled_ = true;
+}
+
 // At 120 pixels per inch an 11-pixel font becomes 14 pixels high; if that
 // font's lines are 16 pixels high instead of the design's 13, a control at
-// Left 96 moves to 118.
-void TForm::ScaleToScreen(Toolkit& toolkit) {
-  const int screen = toolkit.ScreenPixelsPerInch();
-  if (screen == pixels_per_inch_ || pixels_per_inch_ <= 0) return;
-  font_.SetHeight(MulDiv(font_.Height(), screen, pixels_per_inch_));
-  pixels_per_inch_ = screen;
-  const int text_height = toolkit.TextHeight(font_);
-  if (text_height == text_height_ || text_height_ <= 0) return;
-  const int from = text_height_;
+// Left 96 moves to 118. Back at 96 it is at 96 again.
+void TForm::ScaleTo(Toolkit& toolkit, int screen) {
+  if (!design_) design_ = Design{pixels_per_inch_, text_height_, font_.Height(), width_, height_};
+  // A control given to the window later is at the design's resolution too.
   for (TControl* control : controls_) {
-    control->SetLeft(MulDiv(control->Left(), text_height, from));
-    control->SetTop(MulDiv(control->Top(), text_height, from));
-    control->SetWidth(MulDiv(control->Width(), text_height, from));
-    control->SetHeight(MulDiv(control->Height(), text_height, from));
+    if (!control->design_) {
+      control->design_ =
+          TControl::Bounds{control->left_, control->top_, control->width_, control->height_};
+    }
+  }
+  const Design& design = *design_;
+  if (screen <= 0 || design.pixels_per_inch <= 0) return;
+  font_.SetHeight(MulDiv(design.font_height, screen, design.pixels_per_inch));
+  pixels_per_inch_ = screen;
+  text_height_ = screen == design.pixels_per_inch ? design.text_height : toolkit.TextHeight(font_);
+  // Without a text height of the design there is no ratio to scale by.
+  const int to = design.text_height > 0 ? text_height_ : 1;
+  const int from = design.text_height > 0 ? design.text_height : 1;
+  for (TControl* control : controls_) {
+    const TControl::Bounds& at = *control->design_;
+    control->SetBounds(MulDiv(at.left, to, from), MulDiv(at.top, to, from),
+                       MulDiv(at.width, to, from), MulDiv(at.height, to, from));
   }
   // The frame grows with the client area here; it is a few pixels either way.
-  width_ = MulDiv(width_, text_height, from);
-  height_ = MulDiv(height_, text_height, from);
-  text_height_ = text_height;
+  width_ = MulDiv(design.width, to, from);
+  height_ = MulDiv(design.height, to, from);
 }
 
 void TForm::DestroyPeers() {

@@ -8,8 +8,9 @@
 // - [x] labels (STATIC, as wide as their text), single-line edit boxes (EDIT)
 //       and push buttons (BUTTON), in the system's visual style where the
 //       program's manifest asks for Common Controls 6 (the test program's does)
-// - [x] the form's font: CreateFontW, "MS Sans Serif" at its scaled height, in
-//       the Western character set
+// - [x] the form's font: CreateFontW at its scaled height, in the Western
+//       character set; "MS Sans Serif" where the bitmap font has that size,
+//       else its TrueType face "Microsoft Sans Serif"
 // - [x] every text to and from the windows in UTF-16, converted from and to
 //       Windows-1252 whatever the system's ANSI code page (win32_text.cpp)
 // - [x] Tab in the class library's focus order (the controls' Z order), the
@@ -19,9 +20,11 @@
 // - [x] an edit box selects its whole text when the keyboard or the program
 //       gives it the focus
 // - [x] the message boxes through MessageBoxW (types 0, 0x10 and 0x2010)
-// - [x] the scaling of windows on screens of another resolution (LOGPIXELSY,
-//       GetTextMetricsW), once at start, as the manifest makes the program
-//       system DPI aware
+// - [x] the scaling of windows to the resolution of their monitor, as the
+//       manifest makes the program per-monitor DPI aware (version 2): at start
+//       (GetDpiForWindow where user32 has it, else LOGPIXELSY) and on
+//       WM_DPICHANGED, to the rectangle the system suggests, the font and the
+//       controls scaled again from the design
 // - [x] the close box and system menu through WM_CLOSE
 // - [x] WM_QUERYENDSESSION answered yes, WM_ENDSESSION ending the program with
 //       exit code 0
@@ -36,8 +39,6 @@
 //       code 1
 //
 // Lacks:
-// - [ ] a change of resolution while the program runs (on a monitor of another
-//       resolution the system stretches the window)
 // - [ ] the default-button look of a focused button
 // - [ ] accelerator handling beyond what the system controls do themselves
 // - [ ] minimising from the entry of a shell that minimises only the
@@ -84,8 +85,12 @@ std::string AnsiFromWide(std::wstring_view wide);
 HFONT FontFor(const TFont& font);
 // The height of a line of text in that font on the screen, pixels.
 int LineHeight(const TFont& font);
-// The screen's resolution, pixels per inch.
+// The screen's resolution, pixels per inch: the system's, as GetDeviceCaps
+// gives it.
 int ScreenPixelsPerInch();
+// The resolution of the monitor that `window` is on, where the system says it
+// (Windows 10 from 1607); else the screen's.
+int WindowPixelsPerInch(HWND window);
 
 // The application's window, made on first use: it owns the forms and stands
 // for the program on the task bar, captioned with the title.

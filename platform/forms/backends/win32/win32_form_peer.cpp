@@ -53,6 +53,9 @@ class ChildPeer : public ControlPeer {
   void SetBounds(int left, int top, int width, int height) override {
     ::MoveWindow(window_, left, top, width, height, TRUE);
   }
+  virtual void SetFont(HFONT font) {
+    ::SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
 
   TControl& Control() const { return control_; }
   HWND Window() const { return window_; }
@@ -65,14 +68,26 @@ class ChildPeer : public ControlPeer {
   HWND window_;
 };
 
-// A label is as wide as its text, so none of it is cut off.
+// A label is as wide as its text, so none of it is cut off, in every font
+// it is given.
 class LabelPeer final : public ChildPeer {
  public:
   using ChildPeer::ChildPeer;
 
   void SetText(std::string_view text) override {
-    const std::wstring caption = WideFromAnsi(text);
-    ::SetWindowTextW(window_, caption.c_str());
+    ::SetWindowTextW(window_, WideFromAnsi(text).c_str());
+    FitText();
+  }
+  void SetFont(HFONT font) override {
+    ChildPeer::SetFont(font);
+    FitText();
+  }
+
+ private:
+  void FitText() {
+    std::wstring caption(static_cast<std::size_t>(::GetWindowTextLengthW(window_)) + 1, L'\0');
+    caption.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(window_, caption.data(), static_cast<int>(caption.size()))));
     const HDC context = ::GetDC(window_);
     const HGDIOBJ before = ::SelectObject(
         context, reinterpret_cast<HGDIOBJ>(::SendMessageW(window_, WM_GETFONT, 0, 0)));
@@ -148,6 +163,13 @@ class Win32FormPeer final : public FormPeer {
                                 Instance(), this);
     if (window_ == nullptr) CannotCreateWindow();
     FormWindows().insert(window_);
+    // Made on a monitor of another resolution than the system's: scaled to
+    // it before its controls are made.
+    if (const int dpi = WindowPixelsPerInch(window_); dpi != form_.PixelsPerInch()) {
+      form_.ChangeResolution(dpi);
+      ::SetWindowPos(window_, nullptr, 0, 0, form_.Width(), form_.Height(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
   }
 
   ~Win32FormPeer() override {
@@ -254,6 +276,16 @@ class Win32FormPeer final : public FormPeer {
     return nullptr;
   }
 
+  // The font and the controls at `pixels_per_inch`, from the design, each
+  // control in the new font.
+  void ChangeResolution(int pixels_per_inch) {
+    form_.ChangeResolution(pixels_per_inch);
+    const HFONT font = FontFor(form_.Font());
+    for (const TControl* control : form_.Controls()) {
+      if (auto* peer = static_cast<ChildPeer*>(control->Peer())) peer->SetFont(font);
+    }
+  }
+
   ChildPeer* ChildOf(HWND window) const {
     return window != nullptr && ::GetParent(window) == window_ ? ChildPeer::Of(window) : nullptr;
   }
@@ -315,6 +347,21 @@ class Win32FormPeer final : public FormPeer {
       case WM_ENDSESSION:
         if (wparam != FALSE) EndSession();
         return 0;
+      case WM_DPICHANGED: {
+        // Moved to a monitor of another resolution, or its setting changed:
+        // the resolution in wparam (the same across and down), and the
+        // window's rectangle at it, which the system suggests, in lparam.
+        ChangeResolution(HIWORD(wparam));
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
+        ::SetWindowPos(window, nullptr, suggested.left, suggested.top,
+                       suggested.right - suggested.left, suggested.bottom - suggested.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        form_.SetLeft(suggested.left);
+        form_.SetTop(suggested.top);
+        form_.SetWidth(suggested.right - suggested.left);
+        form_.SetHeight(suggested.bottom - suggested.top);
+        return 0;
+      }
       case WM_WININICHANGE:
         // The regional settings may have changed: the formats are read again
         // before the message is handled as usual.

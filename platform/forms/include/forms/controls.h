@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,8 @@ class TControl : public classes::TComponent {
   void SetWidth(int value);
   int Height() const { return height_; }
   void SetHeight(int value);
+  // All four at once, the toolkit's window moved once.
+  void SetBounds(int left, int top, int width, int height);
 
   // The control's window text: a label's or button's caption, an edit box's text.
   std::string GetText() const;
@@ -54,8 +57,14 @@ class TControl : public classes::TComponent {
 
  private:
   friend class TForm;
+  struct Bounds {
+    int left, top, width, height;
+  };
   TForm* parent_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  // The bounds at the design's resolution, kept when the window is first
+  // scaled (TForm::ScaleTo).
+  std::optional<Bounds> design_;
   int tab_order_ = -1;
   std::string text_;
   std::unique_ptr<ControlPeer> peer_;

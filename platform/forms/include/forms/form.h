@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ class TForm : public classes::TComponent {
   bool Visible() const { return peer_ != nullptr; }
   // Creates the toolkit's window with its controls and shows it.
   void Show();
+  // The window is on a screen of another resolution now (moved to a monitor
+  // of another one, or the setting changed): the font and the controls are
+  // scaled again from the design, as for a window shown there at first.
+  void ChangeResolution(int pixels_per_inch);
   // Asks whether the form may close, then closes it; closing the main form ends
   // the application's message loop.
   void Close();
@@ -87,14 +92,20 @@ class TForm : public classes::TComponent {
 
  private:
   friend class TControl;
-  // On a screen of another resolution than the design's: the font in the ratio
+  // The design's layout, kept when the form is first scaled: every scaling
+  // starts from it, so that no rounding piles up from one to the next.
+  struct Design {
+    int pixels_per_inch, text_height, font_height, width, height;
+  };
+  // For a screen of `pixels_per_inch`, from the design: the font in the ratio
   // of the resolutions, and where its text height then differs from the
-  // design's, the controls in the ratio of the text heights.
-  void ScaleToScreen(Toolkit& toolkit);
+  // design's, the controls and the window in the ratio of the text heights.
+  void ScaleTo(Toolkit& toolkit, int pixels_per_inch);
   // Lets the toolkit's windows go, the controls' first.
   void DestroyPeers();
 
   bool scaled_ = false;
+  std::optional<Design> design_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   std::string caption_;
   TFont font_;
