@@ -40,7 +40,7 @@ foreach(program protokolltest:testapp protokoll_command:command)
 endforeach()
 
 set(CPACK_PACKAGE_NAME protokoll)
-set(CPACK_PACKAGE_VENDOR "The Protokoll developers")
+set(CPACK_PACKAGE_VENDOR "The TProtokoll developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -80,7 +80,7 @@ install(FILES ${PROJECT_BINARY_DIR}/protokoll.pc DESTINATION ${CMAKE_INSTALL_LIB
         COMPONENT development)
 list(APPEND protokoll_components development)
 
-set(PROTOKOLL_PACKAGE_MAINTAINER "The Protokoll developers <protokoll@example.org>" CACHE STRING
+set(PROTOKOLL_PACKAGE_MAINTAINER "The TProtokoll developers <protokoll@example.org>" CACHE STRING
     "The Maintainer field of the .deb packages and of their changelog")
 
 # The copyright file in Debian's machine-readable format, the licence's text

@@ -89,7 +89,7 @@ TEST_P(VersionResource, NamesTheProgramTheProductAndTheProjectsVersion) {
   EXPECT_EQ(info.Text("FileVersion"), PROTOKOLL_VERSION);
   EXPECT_EQ(info.Text("ProductVersion"), PROTOKOLL_VERSION);
   EXPECT_EQ(info.Text("OriginalFilename"), c.file);
-  EXPECT_EQ(info.Text("LegalCopyright"), "Copyright 2026 the Protokoll developers");
+  EXPECT_EQ(info.Text("LegalCopyright"), "Copyright (c) 2026 The TProtokoll developers");
   EXPECT_EQ(info.Text("Comments"), "MIT License");
   EXPECT_EQ(info.Translation(), (std::pair<WORD, WORD>{c.language, 1200}));
 
