@@ -1,5 +1,6 @@
 #include "failure_messages.h"
 
+#include "protokoll/error_codes.h"
 #include "protokoll/protokoll.h"
 #include "system.h"
 
@@ -7,46 +8,14 @@ namespace protokoll_cli {
 namespace {
 
 std::string_view CodeMeaning(std::int32_t code) {
-  switch (code) {
-    case TProtokoll::kNotLogging:
-      return "nothing to write: the entry is empty once the characters the log does not take "
-             "are removed";
-    case TProtokoll::kCreateFailed:
-      return "the log file could not be created";
-    case TProtokoll::kSizeFailed:
-      return "the size of the log file could not be read";
-    case TProtokoll::kDeleteFailed:
-      return "the old backup file could not be deleted";
-    case TProtokoll::kRenameFailed:
-      return "the log file could not be renamed to the backup's name";
-    case TProtokoll::kAppendFailed:
-      return "the log file could not be opened for appending";
-    case TProtokoll::kOpenFailed:
-      return "the log file could not be opened for writing";
-    default:
-      return "an unknown failure";
-  }
+  const protokoll::ErrorCodeText* text = protokoll::ErrorCodeTextOf(code);
+  return text ? text->meaning : "an unknown failure";
 }
 
-// The README's column "What to do", for a code whose cause the command did not find.
+// What to do, for a code whose cause the command did not find.
 std::string_view CodeRemedy(std::int32_t code) {
-  switch (code) {
-    case TProtokoll::kNotLogging:
-      return "give a text that keeps a character";
-    case TProtokoll::kCreateFailed:
-      return "create the folder; give the writer the right to create files in it";
-    case TProtokoll::kSizeFailed:
-      return "look at the file system";
-    case TProtokoll::kDeleteFailed:
-      return "make the backup writable, or end what holds it";
-    case TProtokoll::kRenameFailed:
-      return "choose a suffix (-s) that names a file beside the log";
-    case TProtokoll::kAppendFailed:
-    case TProtokoll::kOpenFailed:
-      return "make the log writable, or end what holds it";
-    default:
-      return "look at the file system";
-  }
+  const protokoll::ErrorCodeText* text = protokoll::ErrorCodeTextOf(code);
+  return text ? text->remedy : "look at the file system";
 }
 
 std::string_view CauseRemedy(Cause cause) {

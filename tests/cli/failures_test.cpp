@@ -176,8 +176,8 @@ const FailureCase kFailures[] = {
      [](const fs::path& dir) { WriteBytes(dir / "LOGABC", kFull); },
      {"-c", "1024", "-f", "LOGABC", "-s", "\\Z"},
      "LOGABC",
-     "code 4: the log file could not be renamed to the backup's name; what to do: choose a suffix "
-     "(-s) that names a file beside the log"},
+     "code 4: the log file could not be renamed to the backup's name; what to do: choose a backup "
+     "suffix (-s) that names a file beside the log"},
     {"FullDevice",
      [](const fs::path& dir) { fs::create_symlink("/dev/full", dir / "PROTOKOL.TXT"); },
      {},

@@ -28,15 +28,17 @@ using TNotifyErrorEvent = classes::TMethod<void(std::int32_t FehlerCode)>;
 
 class TProtokoll : public classes::TComponent {
  public:
-  // The codes that OnError reports.
+  // The codes that OnError reports; protokoll/error_codes.h has what each
+  // means to a user.
   enum ErrorCode : std::int32_t {
     kNotLogging = 0,    // Enabled is False, or the text is empty after filtering
-    kCreateFailed = 1,  // creating the log file (a new one, or after rotation)
+    kCreateFailed = 1,  // creating or naming the log file (a new one, or after rotation)
     kSizeFailed = 2,    // the log file opened, but its size could not be asked
     kDeleteFailed = 3,  // deleting the old backup file
     kRenameFailed = 4,  // renaming the full log file to the backup's name
-    kAppendFailed = 5,  // opening the log file for appending
-    kOpenFailed = 6,    // opening the existing log file to measure it
+    kAppendFailed = 5,  // the entry's line went into a log that other writers
+                        // rotated away and deleted, at every decision
+    kOpenFailed = 6,    // opening the log file for appending, or taking its lock
   };
 
   explicit TProtokoll(classes::TComponent* owner);
