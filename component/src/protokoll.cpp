@@ -163,8 +163,7 @@ Outcome Decide(const Entry& entry, Way way) {
     // Another writer rotated it while this one waited.
     return {TProtokoll::kOpenFailed, locked == rtl::kFileNotFound};
   }
-  // Released before the rotation, which renames it; the lock stays.
-  rtl::RaiseIfFailed(file.Close());
+  // The lock holds the full log open from now on, through its rename.
   return Rotate(entry, lock);
 }
 

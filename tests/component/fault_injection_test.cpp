@@ -117,14 +117,13 @@ std::vector<Row> Table() {
   // A new file's seven lines reach it in one write before it takes its name:
   // failing, it leaves no log behind.
   rows.push_back(Raises(Way::kCreate, kWrite, 1, kDiskFull, full, L::kNone, 0, B::kNone));
-  // A full log: measure it, take its lock, close it, delete the old backup,
-  // rename, create anew.
+  // A full log: measure it, take its lock (which holds it open from then on),
+  // delete the old backup, rename, create anew.
   for (const Way way : {Way::kRotate, Way::kRotateWithoutBackup}) {
     const B old = way == Way::kRotate ? B::kFormerBackup : B::kNone;
     rows.push_back(
         Code(way, kOpenForAppend, 1, kAccessDenied, TProtokoll::kOpenFailed, L::kFormer, old));
     rows.push_back(Code(way, kSize, 1, kAccessDenied, TProtokoll::kSizeFailed, L::kFormer, old));
-    rows.push_back(Raises(way, kClose, 1, kAccessDenied, denied, L::kFormer, 0, old));
     rows.push_back(Code(way, kLock, 1, kAccessDenied, TProtokoll::kOpenFailed, L::kFormer, old));
     rows.push_back(
         Code(way, kLock, 1, rtl::kLockViolation, TProtokoll::kOpenFailed, L::kFormer, old));
@@ -135,7 +134,7 @@ std::vector<Row> Table() {
     rows.push_back(
         Code(way, kPublish, 1, kAccessDenied, TProtokoll::kCreateFailed, L::kNone, B::kFormerLog));
     rows.push_back(Raises(way, kWrite, 1, kDiskFull, full, L::kNone, 0, B::kFormerLog));
-    rows.push_back(Raises(way, kClose, 2, kDiskFull, full, L::kNewFile, 7, B::kFormerLog));
+    rows.push_back(Raises(way, kClose, 1, kDiskFull, full, L::kNewFile, 7, B::kFormerLog));
   }
   rows.push_back(Code(Way::kRotate, kDelete, 1, kAccessDenied, TProtokoll::kDeleteFailed,
                       L::kFormer, B::kFormerBackup));
@@ -278,12 +277,13 @@ TEST_F(FaultInjection, TheTableFailsEveryOperationOfEveryWay) {
       {Way::kCreate, with_new_file({kOpenForAppend, kExists, kCreate}, {kClose})},
       // An appended line's name is checked after it.
       {Way::kAppend, {kOpenForAppend, kSize, kReserve, kWrite, kHasName, kClose}},
-      {Way::kRotate, with_new_file({kOpenForAppend, kSize, kLock, kClose, kSameFileName, kExists,
-                                    kDelete, kRename, kCreate},
+      // The lock takes the full log over and closes it when it is released.
+      {Way::kRotate, with_new_file({kOpenForAppend, kSize, kLock, kSameFileName, kExists, kDelete,
+                                    kRename, kCreate},
                                    {kClose, kUnlock})},
-      {Way::kRotateWithoutBackup, with_new_file({kOpenForAppend, kSize, kLock, kClose,
-                                                 kSameFileName, kExists, kRename, kCreate},
-                                                {kClose, kUnlock})},
+      {Way::kRotateWithoutBackup,
+       with_new_file({kOpenForAppend, kSize, kLock, kSameFileName, kExists, kRename, kCreate},
+                     {kClose, kUnlock})},
   };
   const std::vector<Row> table = Table();
 
@@ -450,14 +450,16 @@ TEST_F(FaultInjection, AfterAFailedCreateInARotationTheNextEntryStartsAFreshLog)
 
 TEST_F(FaultInjection, AFailedWriteLeavesNoFileOpen) {
   // Every file the entry opened is released again, even on the way out with
-  // the exception: as many closes as opens.
+  // the exception: as many closes as opens, the full log's by its lock.
   Arrange(Way::kRotate);
   files_.FailNth(FileOp::kWrite, 1, kDiskFull);
   EXPECT_THROW(log_.SetText(kText), rtl::EInOutError);
   const std::size_t opens =
       files_.CountOf(FileOp::kCreate) + files_.CountOf(FileOp::kOpenForAppend);
   // An unpublished new file is discarded: its way of being closed.
-  EXPECT_EQ(files_.CountOf(FileOp::kClose) + files_.CountOf(FileOp::kDiscard), opens);
+  EXPECT_EQ(files_.CountOf(FileOp::kClose) + files_.CountOf(FileOp::kDiscard) +
+                files_.CountOf(FileOp::kUnlock),
+            opens);
 }
 
 }  // namespace

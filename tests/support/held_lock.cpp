@@ -12,6 +12,7 @@ HeldLock::HeldLock(const std::string& name) {
   std::int64_t size = -1;
   error_ = files.OpenForAppend(name, {}, &file_, &size);
   if (error_ == 0) error_ = files.Lock(file_, name, {}, &lock_);
+  if (error_ == 0) file_ = rtl::kNoFile;  // the lock's now
 }
 
 HeldLock::~HeldLock() {

@@ -179,6 +179,12 @@ class OpenLog {
 
   int Error() const { return error_; }
   rtl::FileHandle Handle() const { return file_; }
+  // Takes the lock of the log, which takes the log over.
+  int Lock(const std::string& name, rtl::Deadline deadline, rtl::FileHandle* lock) {
+    const int result = Files().Lock(file_, name, deadline, lock);
+    if (result == 0) file_ = rtl::kNoFile;
+    return result;
+  }
   void Close() {
     if (file_ != rtl::kNoFile) Files().Close(file_);
     file_ = rtl::kNoFile;
@@ -202,8 +208,8 @@ TEST_F(LogLock, OutlivesTheClosedLogWhoseHolderRenamesItWhileOthersWait) {
   OpenLog log(log_);
   ASSERT_EQ(log.Error(), 0);
   rtl::FileHandle lock = rtl::kNoFile;
-  ASSERT_EQ(Files().Lock(log.Handle(), log_, Clock::now(), &lock), 0);
-  log.Close();
+  ASSERT_EQ(log.Lock(log_, Clock::now(), &lock), 0);
+  EXPECT_EQ(log.Handle(), rtl::kNoFile) << "the lock took the log over";
 
   // No other writer has the log meanwhile, however long it waits.
   rtl::FileHandle other = rtl::kNoFile;
@@ -241,8 +247,8 @@ TEST_F(LogLock, IsNotTakenWhereTheNameLeadsToAnotherFileOrToNone) {
     OpenLog log(log_);
     ASSERT_EQ(log.Error(), 0);
     rtl::FileHandle lock = rtl::kNoFile;
-    EXPECT_EQ(Files().Lock(log.Handle(), other.name, Clock::now() + kShortWait, &lock),
-              rtl::kFileNotFound);
+    EXPECT_EQ(log.Lock(other.name, Clock::now() + kShortWait, &lock), rtl::kFileNotFound);
+    EXPECT_NE(log.Handle(), rtl::kNoFile) << "a failed lock leaves the log to its opener";
     EXPECT_EQ(lock, rtl::kNoFile);
     log.Close();
     // Neither file is locked: another writer opens and locks each at once.
@@ -250,7 +256,7 @@ TEST_F(LogLock, IsNotTakenWhereTheNameLeadsToAnotherFileOrToNone) {
       OpenLog next(name);
       EXPECT_EQ(next.Error(), 0) << name;
       if (next.Error() != 0) continue;
-      EXPECT_EQ(Files().Lock(next.Handle(), name, Clock::now(), &lock), 0) << name;
+      EXPECT_EQ(next.Lock(name, Clock::now(), &lock), 0) << name;
       if (lock != rtl::kNoFile) Files().Unlock(lock);
     }
   }
@@ -267,9 +273,17 @@ class LockedByAnotherProgram : public LogLock {
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_NE(file_, INVALID_HANDLE_VALUE) << ::GetLastError();
   }
-  ~LockedByAnotherProgram() override { ::CloseHandle(file_); }
+  ~LockedByAnotherProgram() override {
+    if (file_ != INVALID_HANDLE_VALUE) ::CloseHandle(file_);
+  }
 
   rtl::FileHandle File() const { return rtl::FileHandle{reinterpret_cast<std::intptr_t>(file_)}; }
+  // Takes the lock of the log, which takes the log over.
+  int Lock(rtl::Deadline deadline, rtl::FileHandle* lock) {
+    const int result = Files().Lock(File(), log_, deadline, lock);
+    if (result == 0) file_ = INVALID_HANDLE_VALUE;
+    return result;
+  }
 
   std::unique_ptr<win32_test::LockHolder> holder_;
   HANDLE file_ = INVALID_HANDLE_VALUE;
@@ -280,7 +294,7 @@ TEST_F(LockedByAnotherProgram, IsWaitedForUntilItLetsGo) {
 
   rtl::FileHandle lock = rtl::kNoFile;
   const auto start = Clock::now();
-  EXPECT_EQ(Files().Lock(File(), log_, start + rtl::kLockWait, &lock), 0);
+  EXPECT_EQ(Lock(start + rtl::kLockWait, &lock), 0);
   const Seconds waited = Since(start);
   EXPECT_GE(waited, kBrief * 0.8) << "did not meet the other program's lock";
   EXPECT_LT(waited, Seconds(rtl::kLockWait));
@@ -290,7 +304,7 @@ TEST_F(LockedByAnotherProgram, IsWaitedForUntilItLetsGo) {
 TEST_F(LockedByAnotherProgram, GivesLockViolationAtTheDeadline) {
   rtl::FileHandle lock = rtl::kNoFile;
   const auto start = Clock::now();
-  EXPECT_EQ(Files().Lock(File(), log_, start + kShortWait, &lock), ERROR_LOCK_VIOLATION);
+  EXPECT_EQ(Lock(start + kShortWait, &lock), ERROR_LOCK_VIOLATION);
   const Seconds waited = Since(start);
   EXPECT_GE(waited, Seconds(kShortWait));
   EXPECT_LT(waited, kShortWait + kRoom);
@@ -301,7 +315,7 @@ TEST_F(LockedByAnotherProgram, GoesWithItsHolderWhenItIsKilled) {
   holder_->Kill();
 
   rtl::FileHandle lock = rtl::kNoFile;
-  EXPECT_EQ(Files().Lock(File(), log_, Clock::now(), &lock), 0);
+  EXPECT_EQ(Lock(Clock::now(), &lock), 0);
   Files().Unlock(lock);
 }
 

@@ -30,9 +30,11 @@ int main(int argc, char** argv) {
     return error;
   }
   rtl::FileHandle lock = rtl::kNoFile;
-  const int locked = files.Lock(log, argv[1], deadline, &lock);
-  files.Close(log);
-  if (locked != 0) return locked;
+  // Once locked, the log is the lock's.
+  if (const int locked = files.Lock(log, argv[1], deadline, &lock)) {
+    files.Close(log);
+    return locked;
+  }
   ::SetEvent(ready);
   ::WaitForSingleObject(release, 60000);
   files.Unlock(lock);

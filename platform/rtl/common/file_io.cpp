@@ -31,12 +31,17 @@ FileLock::~FileLock() {
   Release();
 }
 
-int FileLock::Acquire(const TextFile& file, std::string_view name, Deadline deadline) {
+int FileLock::Acquire(TextFile& file, std::string_view name, Deadline deadline) {
   Release();
   if (!file.IsOpen()) return kFileNotOpen;
   const int result = CurrentFileSystem().Lock(file.Handle(), name, deadline, &handle_);
-  if (result != 0) handle_ = kNoFile;
-  return result;
+  if (result != 0) {
+    handle_ = kNoFile;
+    return result;
+  }
+  file.handle_ = kNoFile;
+  file.size_ = -1;
+  return 0;
 }
 
 void FileLock::Release() {

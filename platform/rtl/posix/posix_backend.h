@@ -151,13 +151,12 @@ int OpenSafely(const std::string& path, int flags, int* fd);
 
 // Takes the lock of the open file `fd`, an open-file-description lock on the
 // whole file that every writer of it takes, in whatever namespace it runs, and
-// checks that `path` still leads to it. `*lock` holds it until
-// ReleaseFileLock, also once `fd` is closed. EWOULDBLOCK when another held it
+// checks that `path` still leads to it. The lock holds until
+// ReleaseFileLock(fd), which closes `fd`. EWOULDBLOCK when another held it
 // until `deadline`, ESTALE when `path` leads elsewhere by then. 0 or the errno
 // (posix_file_locks.cpp).
-int TakeFileLock(int fd, const std::string& path, std::chrono::steady_clock::time_point deadline,
-                 int* lock);
-void ReleaseFileLock(int lock);
+int TakeFileLock(int fd, const std::string& path, std::chrono::steady_clock::time_point deadline);
+void ReleaseFileLock(int fd);
 // The lock of `fd`, taken at once or not at all: 0, EWOULDBLOCK or the errno.
 int TryFileLock(int fd);
 

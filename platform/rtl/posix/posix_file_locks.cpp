@@ -2,8 +2,8 @@
 // and what it guards.
 //
 // What is locked: the whole full log itself, with an open-file-description
-// lock (F_OFD_SETLK, a write lock) on the log's own descriptor, kept on a
-// duplicate of that descriptor once the log is closed. The lock lives in the
+// lock (F_OFD_SETLK, a write lock) on the log's own descriptor, which the lock
+// keeps open until it is released. The lock lives in the
 // file, not in a name of any namespace: writers in other network or PID
 // namespaces (containers sharing a volume, services with a namespace of their
 // own) and, where the file system forwards locks (NFS), on other machines take
@@ -80,8 +80,7 @@ int TryFileLock(int fd) {
   return 0;
 }
 
-int TakeFileLock(int fd, const std::string& path, Clock::time_point deadline, int* lock) {
-  *lock = -1;
+int TakeFileLock(int fd, const std::string& path, Clock::time_point deadline) {
   std::chrono::microseconds pause = kFirstPause;
   for (;;) {
     const int error = TryFileLock(fd);
@@ -99,21 +98,14 @@ int TakeFileLock(int fd, const std::string& path, Clock::time_point deadline, in
     ::fcntl(fd, F_OFD_SETLK, &release);
     return ESTALE;
   }
-  // A descriptor of the same open file description keeps the lock once the
-  // file itself is closed.
-  *lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (*lock >= 0) return 0;
-  const int error = errno;
-  struct flock release = WholeFile(F_UNLCK);
-  ::fcntl(fd, F_OFD_SETLK, &release);
-  return error;
+  return 0;
 }
 
-void ReleaseFileLock(int lock) {
+void ReleaseFileLock(int fd) {
   // Released now, whoever else still holds a descriptor of the file.
   struct flock release = WholeFile(F_UNLCK);
-  ::fcntl(lock, F_OFD_SETLK, &release);
-  ::close(lock);
+  ::fcntl(fd, F_OFD_SETLK, &release);
+  ::close(fd);
 }
 
 }  // namespace rtl::posix

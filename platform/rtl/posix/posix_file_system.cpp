@@ -351,12 +351,11 @@ class PosixFileSystem final : public FileSystem {
   int Lock(FileHandle file, std::string_view name, Deadline deadline, FileHandle* lock) override {
     *lock = kNoFile;
     if (HasNul(name)) return kInvalidName;
-    int fd = -1;
     const std::string path = posix::PosixPathFromDosName(name);
-    const int error = posix::TakeFileLock(Descriptor(file), path, deadline, &fd);
+    const int error = posix::TakeFileLock(Descriptor(file), path, deadline);
     if (error == ESTALE) return kFileNotFound;
     if (error != 0) return error == EWOULDBLOCK ? kLockViolation : ErrorFor(error, path);
-    *lock = FileHandle{fd};
+    *lock = file;  // the locked log's own descriptor, open until Unlock
     return 0;
   }
 

@@ -305,6 +305,9 @@ class Win32FileSystem final : public FileSystem {
             win32::TakeFileLock(AsHandle(file), std::string(name), deadline, &handle)) {
       return error;
     }
+    // The lock is held on a handle of its own; the file it took over goes,
+    // so that nothing of this writer's keeps the log from its rename.
+    ::CloseHandle(AsHandle(file));
     *lock = HandleOf(handle);
     return 0;
   }

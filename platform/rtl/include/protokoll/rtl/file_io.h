@@ -43,8 +43,10 @@ class FileLock {
   ~FileLock();
 
   // Takes the lock of the open file `file`, waiting until `deadline` at most,
-  // and checks that `name` still leads to it: 2 when it leads elsewhere.
-  [[nodiscard]] int Acquire(const TextFile& file, std::string_view name, Deadline deadline);
+  // and checks that `name` still leads to it: 2 when it leads elsewhere. Once
+  // locked, the file is the lock's, kept open until the lock is released, and
+  // `file` is no longer open; on a failure it stays open.
+  [[nodiscard]] int Acquire(TextFile& file, std::string_view name, Deadline deadline);
   void Release();
   // The held lock, which stands for the locked file (kNoFile when none).
   FileHandle Handle() const { return handle_; }
@@ -97,6 +99,8 @@ class TextFile {
   FileHandle Handle() const { return handle_; }
 
  private:
+  friend class FileLock;  // takes the file over
+
   // Releases a file still open without a result: a created one unpublished
   // goes, any other is closed.
   void Release();

@@ -116,12 +116,13 @@ class FileSystem {
   // Takes the lock of the open file `file`, which every writer of it holds
   // while it rotates it, wherever that writer runs, and which the system
   // releases when its holder ends; then checks that `name` still leads to
-  // `file`. The lock holds until Unlock, also once `file` is closed. Waits
-  // until `deadline` at most: 33 when another program held the lock all that
-  // time; 2 when `name` leads elsewhere by then (another writer rotated the
-  // file), and nothing is held.
+  // `file`. The lock takes the file over: once locked, `file` is the lock's,
+  // which Unlock releases and closes, and no longer the caller's to close.
+  // Waits until `deadline` at most: 33 when another program held the lock all
+  // that time; 2 when `name` leads elsewhere by then (another writer rotated
+  // the file), and nothing is held; on a failure `file` stays the caller's.
   virtual int Lock(FileHandle file, std::string_view name, Deadline deadline, FileHandle* lock) = 0;
-  // Releases a lock that Lock took.
+  // Releases a lock that Lock took, and closes the file it took over.
   virtual void Unlock(FileHandle lock) = 0;
 };
 
