@@ -144,16 +144,6 @@ bool IsBlank(std::string_view ansi) {
   return AllSpaces(KeptText(ansi, storage));
 }
 
-bool FitsOneEntryAsItIs(std::string_view line, std::size_t line_length) {
-  if (line.size() > line_length) return false;
-  bool visible = false;
-  for (const char c : line) {
-    if (!Between(c, 0x20, 0x7E)) return false;
-    visible |= c != ' ';
-  }
-  return visible;
-}
-
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });

@@ -50,11 +50,6 @@ class EntryTexts {
 // escape sequence alone): as a line of input it makes no entry.
 bool IsBlank(std::string_view ansi);
 
-// Whether a line of input is its entry's text as it stands, as most lines
-// are: printable ASCII alone, not all spaces, and no longer than the line
-// length. One look at each byte, for the lines that need no more.
-bool FitsOneEntryAsItIs(std::string_view line, std::size_t line_length);
-
 // Whether a text is ASCII alone, which every console code page and UTF-8
 // leave as it is.
 bool IsAscii(std::string_view text);

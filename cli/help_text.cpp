@@ -113,10 +113,8 @@ std::string Filled(std::string_view pattern) {
 
 }  // namespace
 
-// Made once, at start.
-const std::string_view kHelpText = [] {
-  static const std::string text = Filled(kHelpPattern);
-  return std::string_view(text);
-}();
+std::string HelpText() {
+  return Filled(kHelpPattern);
+}
 
 }  // namespace protokoll_cli

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace protokoll_cli {
 
-extern const std::string_view kHelpText;
+// Made when asked for: a run that writes entries builds none of it.
+std::string HelpText();
 
 // "1 to 12": the bounds of a property as --help and the usage errors say them.
 template <typename Bound>

@@ -61,11 +61,6 @@ int WriteLinesOfInput(EntryWriter& writer, StopRequests& stop, const Settings& s
       WriteToStandardError(FailureLine("line " + std::to_string(line.number),
                                        "cut after " + std::to_string(max_line) + " bytes"));
     }
-    if (FitsOneEntryAsItIs(line.text, writer.LineLength())) {
-      texts += line.text;
-      ends.push_back(texts.size());
-      return;
-    }
     const bool ascii = IsAscii(line.text);
     const std::string converted = ascii ? std::string() : AnsiFromInput(line.text, letters);
     const std::string_view ansi = ascii ? std::string_view(line.text) : converted;
@@ -140,7 +135,7 @@ int Run(int argc, const char* const* argv) {
   }
   switch (line.outcome) {
     case CommandLine::Outcome::kHelp:
-      return WriteOutput(SystemTextFromAnsi(kHelpText));
+      return WriteOutput(SystemTextFromAnsi(HelpText()));
     case CommandLine::Outcome::kVersion:
       return WriteOutput("protokoll " PROTOKOLL_VERSION
                          "\nCopyright (c) 2026 The TProtokoll developers"

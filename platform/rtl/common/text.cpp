@@ -17,17 +17,6 @@ char32_t CodePointOf(unsigned char byte) {
   return byte;
 }
 
-// The byte for a code point, or '?' where Windows-1252 has none.
-char ByteOf(char32_t code_point) {
-  if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF)) {
-    return static_cast<char>(code_point);
-  }
-  for (int i = 0; i < 32; ++i) {
-    if (kHighControls[i] == code_point) return static_cast<char>(0x80 + i);
-  }
-  return '?';
-}
-
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -50,49 +39,54 @@ std::string Utf8FromAnsi(std::string_view ansi) {
   return out;
 }
 
+char AnsiOf(char32_t code_point) {
+  if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF)) {
+    return static_cast<char>(code_point);
+  }
+  for (int i = 0; i < 32; ++i) {
+    if (kHighControls[i] == code_point) return static_cast<char>(0x80 + i);
+  }
+  return '?';
+}
+
+Utf8Character FirstUtf8Character(std::string_view utf8) {
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  std::size_t length = 0;
+  char32_t cp = 0;
+  if (lead < 0x80) {
+    return {lead, 1};
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    cp = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    cp = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    cp = lead & 0x07;
+  } else {
+    return {kMalformed, 1};
+  }
+  if (length > utf8.size()) return {kMalformed, 1};
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(utf8[k]);
+    if ((next & 0xC0) != 0x80) return {kMalformed, 1};
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  // An overlong form ("\xC0\xAF" for '/') is malformed too: only the
+  // shortest encoding of a character counts.
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[length]) return {kMalformed, 1};
+  return {cp, length};
+}
+
 std::string AnsiFromUtf8(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    int length = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-      length = 1;
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      cp = lead & 0x07;
-    } else {
-      out += '?';
-      ++i;
-      continue;
-    }
-    bool well_formed = i + length <= utf8.size();
-    for (int k = 1; well_formed && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      if ((next & 0xC0) != 0x80)
-        well_formed = false;
-      else
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    // An overlong form ("\xC0\xAF" for '/') is malformed too: only the
-    // shortest encoding of a character counts.
-    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kSmallest[length]) well_formed = false;
-    if (!well_formed) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    out += ByteOf(cp);
-    i += length;
+  while (!utf8.empty()) {
+    const auto [code_point, length] = FirstUtf8Character(utf8);
+    out += code_point == kMalformed ? '?' : AnsiOf(code_point);
+    utf8.remove_prefix(length);
   }
   return out;
 }
