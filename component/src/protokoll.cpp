@@ -1,7 +1,6 @@
 #include "protokoll/protokoll.h"
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <string>
 
@@ -124,17 +123,17 @@ Outcome StartLogFile(const Entry& entry, std::string_view fixed_entry,
 }
 
 // The full log becomes the backup and a fresh log is started, under the
-// full log's lock.
-Outcome Rotate(const Entry& entry, const rtl::FileLock& lock) {
+// full log's lock, whose holder looks at each name once.
+Outcome Rotate(const Entry& entry, rtl::FileLock& lock) {
   // A suffix that gives the log file's own name would delete the log.
   const std::string backup_name = protokoll::BackupFileName(entry.log_name, entry.backupsuffix);
-  if (rtl::SameFileName(backup_name, entry.log_name)) return {TProtokoll::kRenameFailed};
-  if (rtl::FileExists(backup_name)) {
+  if (lock.SameFileName(backup_name, entry.log_name)) return {TProtokoll::kRenameFailed};
+  if (lock.FileExists(backup_name)) {
     // A backup that went meanwhile needs no deleting.
-    const int erased = rtl::EraseFile(backup_name, entry.deadline);
+    const int erased = lock.EraseFile(backup_name, entry.deadline);
     if (erased != 0 && erased != rtl::kFileNotFound) return {TProtokoll::kDeleteFailed};
   }
-  if (rtl::RenameFile(entry.log_name, backup_name, entry.deadline) != 0) {
+  if (lock.RenameFile(entry.log_name, backup_name, entry.deadline) != 0) {
     return {TProtokoll::kRenameFailed};
   }
   return StartLogFile(entry, kRotatedEntry, &lock);
@@ -218,7 +217,7 @@ void TProtokoll::SetLinelength(std::uint8_t value) {
 
 void TProtokoll::SetPath(std::string value) {
   value.resize(protokoll::TrimmedPath(value).size());
-  if (value.empty()) value = ".";
+  if (value.empty()) value.push_back('.');
   path_ = std::move(value);
   log_name_ = protokoll::LogFileName(path_, filename_);
 }
@@ -249,7 +248,7 @@ void TProtokoll::SetText(std::string_view value) {
 std::size_t TProtokoll::AppendTexts(std::span<const std::string_view> texts) {
   if (!enabled_ || texts.empty()) return 0;
   rtl::TextFile file;
-  if (file.Append(log_name_, std::chrono::steady_clock::now() + rtl::kLockWait) != 0) return 0;
+  if (file.Append(log_name_, rtl::EntryDeadline()) != 0) return 0;
   // Each text measured against Count as if written alone: the one that takes
   // the log to Count is the last that goes in.
   std::int64_t size = file.Size();
@@ -285,8 +284,7 @@ void TProtokoll::Report(std::int32_t code) const {
 
 void TProtokoll::WriteEntry() {
   if (!enabled_ || text_.empty()) return Report(kNotLogging);
-  const Entry entry{log_name_, text_, count_, backupsuffix_,
-                    std::chrono::steady_clock::now() + rtl::kLockWait};
+  const Entry entry{log_name_, text_, count_, backupsuffix_, rtl::EntryDeadline()};
   Outcome outcome = Decide(entry, Way::kFirst);
   for (int decision = 1; outcome.busy && decision < kDecisions; ++decision) {
     outcome = Decide(entry, Way::kAfterAnotherWriter);

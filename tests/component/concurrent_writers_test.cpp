@@ -81,9 +81,9 @@ class DeletedWhileAppending final : public ForwardingFileSystem {
   explicit DeletedWhileAppending(fs::path log) : log_(std::move(log)) {}
 
   int OpenForAppend(std::string_view name, rtl::Deadline deadline, rtl::FileHandle* file,
-                    std::int64_t* size) override {
+                    rtl::FileFacts* facts) override {
     appending_ = true;
-    return inner_.OpenForAppend(name, deadline, file, size);
+    return inner_.OpenForAppend(name, deadline, file, facts);
   }
   int Write(rtl::FileHandle file, std::string_view bytes) override {
     if (std::exchange(appending_, false)) fs::remove(log_);

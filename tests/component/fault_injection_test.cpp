@@ -390,10 +390,10 @@ class FullLogPublishedMeanwhile final : public ForwardingFileSystem {
   FullLogPublishedMeanwhile(std::filesystem::path log, std::string full)
       : log_(std::move(log)), full_(std::move(full)) {}
 
-  int Publish(rtl::FileHandle file, std::string_view name) override {
+  int Publish(rtl::FileHandle file, std::string_view name, rtl::LockedNames* names) override {
     if (!published_) WriteBytes(log_, full_);
     published_ = true;
-    return inner_.Publish(file, name);
+    return inner_.Publish(file, name, names);
   }
 
  private:

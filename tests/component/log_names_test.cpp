@@ -55,11 +55,16 @@ TEST_P(LogNames, TheLogAndItsBackupLandWhereTheNamesSay) {
   EXPECT_TRUE(codes_.empty());
   EXPECT_EQ(ReadBytes(dir_ / c.backup), full);
   EXPECT_EQ(ReadBytes(dir_ / c.log), Joined(NewLogLines(kRotated, "gedreht")));
-  // The two files and nothing else.
+  // The two files and nothing else, each in its own folder.
   std::string log_leaf = fs::path(c.log).filename().string();
   std::string backup_leaf = fs::path(c.backup).filename().string();
+  const fs::path log_folder = (dir_ / c.log).parent_path();
+  if (log_folder != (dir_ / c.backup).parent_path()) {
+    EXPECT_EQ(ListDirectory(log_folder), log_leaf);
+    return;
+  }
   if (backup_leaf > log_leaf) std::swap(log_leaf, backup_leaf);
-  EXPECT_EQ(ListDirectory((dir_ / c.log).parent_path()), backup_leaf + " " + log_leaf);
+  EXPECT_EQ(ListDirectory(log_folder), backup_leaf + " " + log_leaf);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         Naming{"DirectoryUnderADrive", "C:\\LOGS\\", "X.LOG", "ALT", "LOGS", "LOGS/X.LOG",
                "LOGS/X.ALT"},
         // LOGS\X.LOG, relative without a drive
-        Naming{"RelativeDirectory", "LOGS", "X.LOG", "BAK", "LOGS", "LOGS/X.LOG", "LOGS/X.BAK"}),
+        Naming{"RelativeDirectory", "LOGS", "X.LOG", "BAK", "LOGS", "LOGS/X.LOG", "LOGS/X.BAK"},
+        // LOGS\AB, whose backup name LOGSBAK lies beside the folder, not in it
+        Naming{"ShortNameInADirectory", "LOGS", "AB", "BAK", "LOGS", "LOGS/AB", "LOGSBAK"}),
     protokoll_test::CaseName());
 
 // Names whose backup name is another spelling of the log's own name, or

@@ -73,12 +73,12 @@ class KeptUnderRandomNames final : public ForwardingFileSystem {
   }
   const fs::path& Folder() const { return folder_; }
 
-  int Delete(std::string_view name, rtl::Deadline deadline) override {
+  int Delete(std::string_view name, rtl::Deadline deadline, rtl::LockedNames* names) override {
     std::uint64_t token = 0;
     if (::getrandom(&token, sizeof token, 0) != sizeof token) return 5;
     char leaf[32];
     std::snprintf(leaf, sizeof leaf, "%016llx", static_cast<unsigned long long>(token));
-    return inner_.Rename(name, (folder_ / leaf).string(), deadline);
+    return inner_.Rename(name, (folder_ / leaf).string(), deadline, names);
   }
 
  private:

@@ -78,44 +78,45 @@ std::optional<int> FaultFileSystem::Enter(FileOp op) {
   return std::nullopt;
 }
 
-bool FaultFileSystem::Exists(std::string_view name) {
+bool FaultFileSystem::Exists(std::string_view name, rtl::LockedNames* names) {
   Enter(FileOp::kExists);
-  return inner_.Exists(name);
+  return inner_.Exists(name, names);
 }
 
 int FaultFileSystem::OpenForAppend(std::string_view name, rtl::Deadline deadline,
-                                   rtl::FileHandle* file, std::int64_t* size) {
+                                   rtl::FileHandle* file, rtl::FileFacts* facts) {
   if (const auto error = Enter(FileOp::kOpenForAppend)) {
     *file = rtl::kNoFile;
-    *size = -1;
+    *facts = {};
     return *error;
   }
-  const int result = inner_.OpenForAppend(name, deadline, file, size);
+  const int result = inner_.OpenForAppend(name, deadline, file, facts);
   if (*file == rtl::kNoFile) return result;
   // The measurement, the second half of the open.
   if (const auto error = Enter(FileOp::kSize)) {
-    *size = -1;
+    *facts = {};
     return *error;
   }
   return result;
 }
 
-int FaultFileSystem::Create(std::string_view name, rtl::FileHandle like, rtl::FileHandle* file) {
+int FaultFileSystem::Create(std::string_view name, rtl::LockedNames* names, rtl::FileHandle* file) {
   if (const auto error = Enter(FileOp::kCreate)) {
     *file = rtl::kNoFile;
     return *error;
   }
-  return inner_.Create(name, like, file);
+  return inner_.Create(name, names, file);
 }
 
-int FaultFileSystem::Publish(rtl::FileHandle file, std::string_view name) {
+int FaultFileSystem::Publish(rtl::FileHandle file, std::string_view name, rtl::LockedNames* names) {
   if (const auto error = Enter(FileOp::kPublish)) return *error;
-  return inner_.Publish(file, name);
+  return inner_.Publish(file, name, names);
 }
 
-int FaultFileSystem::Reserve(rtl::FileHandle file, std::int64_t at, std::size_t length) {
+int FaultFileSystem::Reserve(rtl::FileHandle file, std::int64_t at, std::size_t length,
+                             std::int64_t room) {
   if (const auto error = Enter(FileOp::kReserve)) return *error;
-  return inner_.Reserve(file, at, length);
+  return inner_.Reserve(file, at, length, room);
 }
 
 int FaultFileSystem::Write(rtl::FileHandle file, std::string_view bytes) {
@@ -140,34 +141,38 @@ void FaultFileSystem::Discard(rtl::FileHandle file, std::string_view name) {
   inner_.Discard(file, name);
 }
 
-int FaultFileSystem::Delete(std::string_view name, rtl::Deadline deadline) {
+int FaultFileSystem::Delete(std::string_view name, rtl::Deadline deadline,
+                            rtl::LockedNames* names) {
   if (const auto error = Enter(FileOp::kDelete)) return *error;
-  return inner_.Delete(name, deadline);
+  return inner_.Delete(name, deadline, names);
 }
 
 int FaultFileSystem::Rename(std::string_view old_name, std::string_view new_name,
-                            rtl::Deadline deadline) {
+                            rtl::Deadline deadline, rtl::LockedNames* names) {
   if (const auto error = Enter(FileOp::kRename)) return *error;
-  return inner_.Rename(old_name, new_name, deadline);
+  return inner_.Rename(old_name, new_name, deadline, names);
 }
 
-bool FaultFileSystem::SameFileName(std::string_view a, std::string_view b) {
+bool FaultFileSystem::SameFileName(std::string_view a, std::string_view b,
+                                   rtl::LockedNames* names) {
   Enter(FileOp::kSameFileName);
-  return inner_.SameFileName(a, b);
+  return inner_.SameFileName(a, b, names);
 }
 
-int FaultFileSystem::Lock(rtl::FileHandle file, std::string_view name, rtl::Deadline deadline,
-                          rtl::FileHandle* lock) {
+int FaultFileSystem::Lock(rtl::FileHandle file, const rtl::FileFacts& facts, std::string_view name,
+                          rtl::Deadline deadline, rtl::FileHandle* lock,
+                          std::unique_ptr<rtl::LockedNames>* names) {
   if (const auto error = Enter(FileOp::kLock)) {
     *lock = rtl::kNoFile;
+    names->reset();
     return *error;
   }
-  return inner_.Lock(file, name, deadline, lock);
+  return inner_.Lock(file, facts, name, deadline, lock, names);
 }
 
-void FaultFileSystem::Unlock(rtl::FileHandle lock) {
+void FaultFileSystem::Unlock(rtl::FileHandle lock, rtl::LockedNames* names) {
   Enter(FileOp::kUnlock);
-  inner_.Unlock(lock);
+  inner_.Unlock(lock, names);
 }
 
 }  // namespace protokoll_test

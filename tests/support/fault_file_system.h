@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,22 +69,25 @@ class FaultFileSystem final : public rtl::FileSystem {
   // How many operations were failed on purpose.
   std::size_t Failures() const { return failures_; }
 
-  bool Exists(std::string_view name) override;
+  bool Exists(std::string_view name, rtl::LockedNames* names) override;
   int OpenForAppend(std::string_view name, rtl::Deadline deadline, rtl::FileHandle* file,
-                    std::int64_t* size) override;
-  int Create(std::string_view name, rtl::FileHandle like, rtl::FileHandle* file) override;
-  int Publish(rtl::FileHandle file, std::string_view name) override;
-  int Reserve(rtl::FileHandle file, std::int64_t at, std::size_t length) override;
+                    rtl::FileFacts* facts) override;
+  int Create(std::string_view name, rtl::LockedNames* names, rtl::FileHandle* file) override;
+  int Publish(rtl::FileHandle file, std::string_view name, rtl::LockedNames* names) override;
+  int Reserve(rtl::FileHandle file, std::int64_t at, std::size_t length,
+              std::int64_t room) override;
   int Write(rtl::FileHandle file, std::string_view bytes) override;
   bool HasName(rtl::FileHandle file) override;
   int Close(rtl::FileHandle file) override;
   void Discard(rtl::FileHandle file, std::string_view name) override;
-  int Delete(std::string_view name, rtl::Deadline deadline) override;
-  int Rename(std::string_view old_name, std::string_view new_name, rtl::Deadline deadline) override;
-  bool SameFileName(std::string_view a, std::string_view b) override;
-  int Lock(rtl::FileHandle file, std::string_view name, rtl::Deadline deadline,
-           rtl::FileHandle* lock) override;
-  void Unlock(rtl::FileHandle lock) override;
+  int Delete(std::string_view name, rtl::Deadline deadline, rtl::LockedNames* names) override;
+  int Rename(std::string_view old_name, std::string_view new_name, rtl::Deadline deadline,
+             rtl::LockedNames* names) override;
+  bool SameFileName(std::string_view a, std::string_view b, rtl::LockedNames* names) override;
+  int Lock(rtl::FileHandle file, const rtl::FileFacts& facts, std::string_view name,
+           rtl::Deadline deadline, rtl::FileHandle* lock,
+           std::unique_ptr<rtl::LockedNames>* names) override;
+  void Unlock(rtl::FileHandle lock, rtl::LockedNames* names) override;
 
  private:
   // Logs the operation; the error to fail it with, or nothing.

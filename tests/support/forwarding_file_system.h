@@ -11,19 +11,22 @@ class ForwardingFileSystem : public rtl::FileSystem {
  public:
   explicit ForwardingFileSystem(rtl::FileSystem& inner = rtl::SystemFileSystem()) : inner_(inner) {}
 
-  bool Exists(std::string_view name) override { return inner_.Exists(name); }
+  bool Exists(std::string_view name, rtl::LockedNames* names) override {
+    return inner_.Exists(name, names);
+  }
   int OpenForAppend(std::string_view name, rtl::Deadline deadline, rtl::FileHandle* file,
-                    std::int64_t* size) override {
-    return inner_.OpenForAppend(name, deadline, file, size);
+                    rtl::FileFacts* facts) override {
+    return inner_.OpenForAppend(name, deadline, file, facts);
   }
-  int Create(std::string_view name, rtl::FileHandle like, rtl::FileHandle* file) override {
-    return inner_.Create(name, like, file);
+  int Create(std::string_view name, rtl::LockedNames* names, rtl::FileHandle* file) override {
+    return inner_.Create(name, names, file);
   }
-  int Publish(rtl::FileHandle file, std::string_view name) override {
-    return inner_.Publish(file, name);
+  int Publish(rtl::FileHandle file, std::string_view name, rtl::LockedNames* names) override {
+    return inner_.Publish(file, name, names);
   }
-  int Reserve(rtl::FileHandle file, std::int64_t at, std::size_t length) override {
-    return inner_.Reserve(file, at, length);
+  int Reserve(rtl::FileHandle file, std::int64_t at, std::size_t length,
+              std::int64_t room) override {
+    return inner_.Reserve(file, at, length, room);
   }
   int Write(rtl::FileHandle file, std::string_view bytes) override {
     return inner_.Write(file, bytes);
@@ -31,21 +34,24 @@ class ForwardingFileSystem : public rtl::FileSystem {
   bool HasName(rtl::FileHandle file) override { return inner_.HasName(file); }
   int Close(rtl::FileHandle file) override { return inner_.Close(file); }
   void Discard(rtl::FileHandle file, std::string_view name) override { inner_.Discard(file, name); }
-  int Delete(std::string_view name, rtl::Deadline deadline) override {
-    return inner_.Delete(name, deadline);
+  int Delete(std::string_view name, rtl::Deadline deadline, rtl::LockedNames* names) override {
+    return inner_.Delete(name, deadline, names);
   }
-  int Rename(std::string_view old_name, std::string_view new_name,
-             rtl::Deadline deadline) override {
-    return inner_.Rename(old_name, new_name, deadline);
+  int Rename(std::string_view old_name, std::string_view new_name, rtl::Deadline deadline,
+             rtl::LockedNames* names) override {
+    return inner_.Rename(old_name, new_name, deadline, names);
   }
-  bool SameFileName(std::string_view a, std::string_view b) override {
-    return inner_.SameFileName(a, b);
+  bool SameFileName(std::string_view a, std::string_view b, rtl::LockedNames* names) override {
+    return inner_.SameFileName(a, b, names);
   }
-  int Lock(rtl::FileHandle file, std::string_view name, rtl::Deadline deadline,
-           rtl::FileHandle* lock) override {
-    return inner_.Lock(file, name, deadline, lock);
+  int Lock(rtl::FileHandle file, const rtl::FileFacts& facts, std::string_view name,
+           rtl::Deadline deadline, rtl::FileHandle* lock,
+           std::unique_ptr<rtl::LockedNames>* names) override {
+    return inner_.Lock(file, facts, name, deadline, lock, names);
   }
-  void Unlock(rtl::FileHandle lock) override { inner_.Unlock(lock); }
+  void Unlock(rtl::FileHandle lock, rtl::LockedNames* names) override {
+    inner_.Unlock(lock, names);
+  }
 
  protected:
   rtl::FileSystem& inner_;

@@ -9,9 +9,9 @@ namespace protokoll_test {
 
 HeldLock::HeldLock(const std::string& name) {
   rtl::FileSystem& files = rtl::SystemFileSystem();
-  std::int64_t size = -1;
-  error_ = files.OpenForAppend(name, {}, &file_, &size);
-  if (error_ == 0) error_ = files.Lock(file_, name, {}, &lock_);
+  rtl::FileFacts facts;
+  error_ = files.OpenForAppend(name, {}, &file_, &facts);
+  if (error_ == 0) error_ = files.Lock(file_, facts, name, {}, &lock_, &names_);
   if (error_ == 0) file_ = rtl::kNoFile;  // the lock's now
 }
 
@@ -21,7 +21,8 @@ HeldLock::~HeldLock() {
 
 void HeldLock::Release() {
   rtl::FileSystem& files = rtl::SystemFileSystem();
-  if (lock_ != rtl::kNoFile) files.Unlock(lock_);
+  if (lock_ != rtl::kNoFile) files.Unlock(lock_, names_.get());
+  names_.reset();
   if (file_ != rtl::kNoFile) files.Close(file_);
   lock_ = file_ = rtl::kNoFile;
 }

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "protokoll/rtl/file_system.h"
@@ -31,6 +32,7 @@ class HeldLock {
  private:
   rtl::FileHandle file_ = rtl::kNoFile;
   rtl::FileHandle lock_ = rtl::kNoFile;
+  std::unique_ptr<rtl::LockedNames> names_;
   int error_ = 0;
 };
 

@@ -22,11 +22,11 @@ class KeptDeletionsFileSystem final : public ForwardingFileSystem {
 
   const std::filesystem::path& Folder() const { return folder_; }
 
-  int Delete(std::string_view name, rtl::Deadline deadline) override {
+  int Delete(std::string_view name, rtl::Deadline deadline, rtl::LockedNames* names) override {
     const std::string kept =
         (folder_ / (std::to_string(::getpid()) + "-" + std::to_string(next_.fetch_add(1))))
             .string();
-    return inner_.Rename(name, kept, deadline);
+    return inner_.Rename(name, kept, deadline, names);
   }
 
  private:

@@ -89,7 +89,7 @@ TEST(Rename, NeverMovesAFileToAnotherVolume) {
   WriteBytes(name, "bleibt\r\n");
   const std::string moved = other_volume + "\\PROTOKOL-" + std::to_string(::GetCurrentProcessId());
 
-  EXPECT_EQ(rtl::SystemFileSystem().Rename(name, moved, std::chrono::steady_clock::now()),
+  EXPECT_EQ(rtl::SystemFileSystem().Rename(name, moved, std::chrono::steady_clock::now(), nullptr),
             ERROR_NOT_SAME_DEVICE);
   EXPECT_EQ(ReadBytes(name), "bleibt\r\n");
   EXPECT_FALSE(IsFile(moved));

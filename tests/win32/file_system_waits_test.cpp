@@ -74,10 +74,10 @@ const Operation kOperations[] = {
     {"OpenForAppend",
      [](const std::string& name, rtl::Deadline deadline) {
        rtl::FileHandle file = rtl::kNoFile;
-       std::int64_t size = -1;
-       const int error = Files().OpenForAppend(name, deadline, &file, &size);
+       rtl::FileFacts facts;
+       const int error = Files().OpenForAppend(name, deadline, &file, &facts);
        if (file != rtl::kNoFile) {
-         if (size != 8) ADD_FAILURE() << "measured " << size << " bytes";
+         if (facts.size != 8) ADD_FAILURE() << "measured " << facts.size << " bytes";
          Files().Write(file, "dazu\r\n");
          Files().Close(file);
        }
@@ -85,11 +85,13 @@ const Operation kOperations[] = {
      },
      [](const std::string& name) { return ReadBytes(name) == "vorher\r\ndazu\r\n"; }},
     {"Delete",
-     [](const std::string& name, rtl::Deadline deadline) { return Files().Delete(name, deadline); },
+     [](const std::string& name, rtl::Deadline deadline) {
+       return Files().Delete(name, deadline, nullptr);
+     },
      [](const std::string& name) { return !win32_test::IsListed(name); }},
     {"Rename",
      [](const std::string& name, rtl::Deadline deadline) {
-       return Files().Rename(name, Renamed(name), deadline);
+       return Files().Rename(name, Renamed(name), deadline, nullptr);
      },
      [](const std::string& name) {
        return !IsFile(name) && ReadBytes(Renamed(name)) == "vorher\r\n";
@@ -159,10 +161,10 @@ TEST(DeletedFileHeldOpen, IsDoneOnceItsNameIsFreeForTheNextFile) {
   const LateRelease release(holder, kBrief);
 
   const auto start = Clock::now();
-  EXPECT_EQ(Files().Delete(name, start + rtl::kLockWait), 0);
+  EXPECT_EQ(Files().Delete(name, start + rtl::kLockWait, nullptr), 0);
   EXPECT_GE(Since(start), kBrief * 0.8) << "returned while the name was still taken";
   WriteBytes(dir / "PROTOKOL.TXT", "voll\r\n");
-  EXPECT_EQ(Files().Rename((dir / "PROTOKOL.TXT").string(), name, Clock::now()), 0);
+  EXPECT_EQ(Files().Rename((dir / "PROTOKOL.TXT").string(), name, Clock::now(), nullptr), 0);
   EXPECT_EQ(ReadBytes(name), "voll\r\n");
 }
 
@@ -170,8 +172,8 @@ TEST(DeletedFileHeldOpen, IsDoneOnceItsNameIsFreeForTheNextFile) {
 class OpenLog {
  public:
   explicit OpenLog(const std::string& name) {
-    std::int64_t size = -1;
-    error_ = Files().OpenForAppend(name, Clock::now(), &file_, &size);
+    rtl::FileFacts facts;
+    error_ = Files().OpenForAppend(name, Clock::now(), &file_, &facts);
   }
   OpenLog(const OpenLog&) = delete;
   OpenLog& operator=(const OpenLog&) = delete;
@@ -181,7 +183,8 @@ class OpenLog {
   rtl::FileHandle Handle() const { return file_; }
   // Takes the lock of the log, which takes the log over.
   int Lock(const std::string& name, rtl::Deadline deadline, rtl::FileHandle* lock) {
-    const int result = Files().Lock(file_, name, deadline, lock);
+    std::unique_ptr<rtl::LockedNames> names;
+    const int result = Files().Lock(file_, {}, name, deadline, lock, &names);
     if (result == 0) file_ = rtl::kNoFile;
     return result;
   }
@@ -213,25 +216,25 @@ TEST_F(LogLock, OutlivesTheClosedLogWhoseHolderRenamesItWhileOthersWait) {
 
   // No other writer has the log meanwhile, however long it waits.
   rtl::FileHandle other = rtl::kNoFile;
-  std::int64_t size = -1;
+  rtl::FileFacts facts;
   auto start = Clock::now();
-  EXPECT_EQ(Files().OpenForAppend(log_, start + kShortWait, &other, &size), ERROR_LOCK_VIOLATION);
+  EXPECT_EQ(Files().OpenForAppend(log_, start + kShortWait, &other, &facts), ERROR_LOCK_VIOLATION);
   EXPECT_GE(Since(start), Seconds(kShortWait));
   EXPECT_EQ(other, rtl::kNoFile);
   // The lock covers none of the log's bytes: a reader reads them all.
   EXPECT_EQ(ReadBytes(log_), "vorher\r\n");
   // Nothing of the lock is in the way of the holder's rename, which it need
   // not wait for.
-  EXPECT_EQ(Files().Rename(log_, backup_, Clock::now()), 0);
+  EXPECT_EQ(Files().Rename(log_, backup_, Clock::now(), nullptr), 0);
   EXPECT_EQ(ReadBytes(backup_), "vorher\r\n");
   EXPECT_EQ(protokoll_test::ListDirectory(dir_.Path()), "PROTOKOL.BAK");
   // The lock went along with the file.
-  EXPECT_EQ(Files().OpenForAppend(backup_, Clock::now(), &other, &size), ERROR_LOCK_VIOLATION);
+  EXPECT_EQ(Files().OpenForAppend(backup_, Clock::now(), &other, &facts), ERROR_LOCK_VIOLATION);
 
-  Files().Unlock(lock);
+  Files().Unlock(lock, nullptr);
   start = Clock::now();
-  EXPECT_EQ(Files().OpenForAppend(backup_, start, &other, &size), 0);
-  EXPECT_EQ(size, 8);
+  EXPECT_EQ(Files().OpenForAppend(backup_, start, &other, &facts), 0);
+  EXPECT_EQ(facts.size, 8);
   Files().Close(other);
 }
 
@@ -257,7 +260,7 @@ TEST_F(LogLock, IsNotTakenWhereTheNameLeadsToAnotherFileOrToNone) {
       EXPECT_EQ(next.Error(), 0) << name;
       if (next.Error() != 0) continue;
       EXPECT_EQ(next.Lock(name, Clock::now(), &lock), 0) << name;
-      if (lock != rtl::kNoFile) Files().Unlock(lock);
+      if (lock != rtl::kNoFile) Files().Unlock(lock, nullptr);
     }
   }
 }
@@ -280,7 +283,8 @@ class LockedByAnotherProgram : public LogLock {
   rtl::FileHandle File() const { return rtl::FileHandle{reinterpret_cast<std::intptr_t>(file_)}; }
   // Takes the lock of the log, which takes the log over.
   int Lock(rtl::Deadline deadline, rtl::FileHandle* lock) {
-    const int result = Files().Lock(File(), log_, deadline, lock);
+    std::unique_ptr<rtl::LockedNames> names;
+    const int result = Files().Lock(File(), {}, log_, deadline, lock, &names);
     if (result == 0) file_ = INVALID_HANDLE_VALUE;
     return result;
   }
@@ -298,7 +302,7 @@ TEST_F(LockedByAnotherProgram, IsWaitedForUntilItLetsGo) {
   const Seconds waited = Since(start);
   EXPECT_GE(waited, kBrief * 0.8) << "did not meet the other program's lock";
   EXPECT_LT(waited, Seconds(rtl::kLockWait));
-  Files().Unlock(lock);
+  Files().Unlock(lock, nullptr);
 }
 
 TEST_F(LockedByAnotherProgram, GivesLockViolationAtTheDeadline) {
@@ -316,7 +320,7 @@ TEST_F(LockedByAnotherProgram, GoesWithItsHolderWhenItIsKilled) {
 
   rtl::FileHandle lock = rtl::kNoFile;
   EXPECT_EQ(Lock(Clock::now(), &lock), 0);
-  Files().Unlock(lock);
+  Files().Unlock(lock, nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include <memory>
+
 #include "protokoll/rtl/file_system.h"
 
 int main(int argc, char** argv) {
@@ -24,19 +26,20 @@ int main(int argc, char** argv) {
   rtl::FileSystem& files = rtl::SystemFileSystem();
   const rtl::Deadline deadline = std::chrono::steady_clock::now() + rtl::kLockWait;
   rtl::FileHandle log = rtl::kNoFile;
-  std::int64_t size = -1;
-  if (const int error = files.OpenForAppend(argv[1], deadline, &log, &size)) {
+  rtl::FileFacts facts;
+  if (const int error = files.OpenForAppend(argv[1], deadline, &log, &facts)) {
     if (log != rtl::kNoFile) files.Close(log);
     return error;
   }
   rtl::FileHandle lock = rtl::kNoFile;
   // Once locked, the log is the lock's.
-  if (const int locked = files.Lock(log, argv[1], deadline, &lock)) {
+  std::unique_ptr<rtl::LockedNames> names;
+  if (const int locked = files.Lock(log, facts, argv[1], deadline, &lock, &names)) {
     files.Close(log);
     return locked;
   }
   ::SetEvent(ready);
   ::WaitForSingleObject(release, 60000);
-  files.Unlock(lock);
+  files.Unlock(lock, names.get());
   return 0;
 }

@@ -18,8 +18,8 @@ class StopAfterCreate final : public protokoll_test::ForwardingFileSystem {
  public:
   StopAfterCreate(HANDLE ready, HANDLE release) : ready_(ready), release_(release) {}
 
-  int Create(std::string_view name, rtl::FileHandle like, rtl::FileHandle* file) override {
-    const int error = inner_.Create(name, like, file);
+  int Create(std::string_view name, rtl::LockedNames* names, rtl::FileHandle* file) override {
+    const int error = inner_.Create(name, names, file);
     if (error == 0) {
       ::SetEvent(ready_);
       ::WaitForSingleObject(release_, 60000);

@@ -12,19 +12,19 @@ void RaiseIfFailed(int result) {
 }
 
 bool FileExists(std::string_view name) {
-  return CurrentFileSystem().Exists(name);
+  return CurrentFileSystem().Exists(name, nullptr);
 }
 
 int EraseFile(std::string_view name, Deadline deadline) {
-  return CurrentFileSystem().Delete(name, deadline);
+  return CurrentFileSystem().Delete(name, deadline, nullptr);
 }
 
 int RenameFile(std::string_view old_name, std::string_view new_name, Deadline deadline) {
-  return CurrentFileSystem().Rename(old_name, new_name, deadline);
+  return CurrentFileSystem().Rename(old_name, new_name, deadline, nullptr);
 }
 
 bool SameFileName(std::string_view a, std::string_view b) {
-  return CurrentFileSystem().SameFileName(a, b);
+  return CurrentFileSystem().SameFileName(a, b, nullptr);
 }
 
 FileLock::~FileLock() {
@@ -34,20 +34,38 @@ FileLock::~FileLock() {
 int FileLock::Acquire(TextFile& file, std::string_view name, Deadline deadline) {
   Release();
   if (!file.IsOpen()) return kFileNotOpen;
-  const int result = CurrentFileSystem().Lock(file.Handle(), name, deadline, &handle_);
+  const int result =
+      CurrentFileSystem().Lock(file.Handle(), file.facts_, name, deadline, &handle_, &names_);
   if (result != 0) {
     handle_ = kNoFile;
+    names_.reset();
     return result;
   }
   file.handle_ = kNoFile;
-  file.size_ = -1;
+  file.facts_ = {};
   return 0;
 }
 
 void FileLock::Release() {
   if (handle_ == kNoFile) return;
-  CurrentFileSystem().Unlock(handle_);
-  handle_ = kNoFile;
+  CurrentFileSystem().Unlock(std::exchange(handle_, kNoFile), names_.get());
+  names_.reset();
+}
+
+bool FileLock::SameFileName(std::string_view a, std::string_view b) {
+  return CurrentFileSystem().SameFileName(a, b, names_.get());
+}
+
+bool FileLock::FileExists(std::string_view name) {
+  return CurrentFileSystem().Exists(name, names_.get());
+}
+
+int FileLock::EraseFile(std::string_view name, Deadline deadline) {
+  return CurrentFileSystem().Delete(name, deadline, names_.get());
+}
+
+int FileLock::RenameFile(std::string_view old_name, std::string_view new_name, Deadline deadline) {
+  return CurrentFileSystem().Rename(old_name, new_name, deadline, names_.get());
 }
 
 // A record still open when it goes (after a failed write) releases its file
@@ -71,7 +89,8 @@ void TextFile::Release() {
 int TextFile::Create(std::string_view name, const FileLock* like) {
   Release();
   end_ = -1;
-  const int result = CurrentFileSystem().Create(name, like ? like->Handle() : kNoFile, &handle_);
+  like_ = like != nullptr ? like->Names() : nullptr;
+  const int result = CurrentFileSystem().Create(name, like_, &handle_);
   if (result != 0) {
     handle_ = kNoFile;
   } else {
@@ -90,15 +109,15 @@ int TextFile::Flush() {
 
 int TextFile::Publish(std::string_view name) {
   if (const int flushed = Flush()) return flushed;
-  const int result = CurrentFileSystem().Publish(handle_, name);
+  const int result = CurrentFileSystem().Publish(handle_, name, like_);
   if (result == 0) created_.clear();
   return result;
 }
 
 int TextFile::Append(std::string_view name, Deadline deadline) {
   Release();
-  const int result = CurrentFileSystem().OpenForAppend(name, deadline, &handle_, &size_);
-  end_ = size_;
+  const int result = CurrentFileSystem().OpenForAppend(name, deadline, &handle_, &facts_);
+  end_ = facts_.size;
   return result;
 }
 
@@ -131,8 +150,11 @@ int TextFile::WriteLines(std::string_view lines) {
   // Another writer may append after a line of an appended file, so a line
   // that failed halfway could not be taken back: it takes its room first.
   if (end_ >= 0) {
-    if (const int result = CurrentFileSystem().Reserve(handle_, end_, lines.size())) return result;
+    if (const int result = CurrentFileSystem().Reserve(handle_, end_, lines.size(), facts_.room)) {
+      return result;
+    }
     end_ += static_cast<std::int64_t>(lines.size());
+    facts_.room = std::max(facts_.room, end_);
   }
   return CurrentFileSystem().Write(handle_, lines);
 }

@@ -10,7 +10,8 @@
 //       files unnamed (O_TMPFILE) until published with linkat, with the entry
 //       in them; the lock of a log, an OFD lock on the full log itself, for
 //       writers in every namespace (posix_file_locks.cpp); a link-count query
-//       after an append
+//       after an append; a rotation that looks at each name once, in its
+//       folder opened once (posix_locked_names.cpp)
 // - [x] bounded waits: every wait runs to the entry's deadline, whatever
 //       signals arrive; a FIFO, a socket or a block device as the log is
 //       refused at its open
@@ -49,6 +50,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -123,11 +125,21 @@ class SafeFolder {
 
   int Error() const { return error_; }  // 0, or the errno of the walk
   int Fd() const { return fd_; }
+  // The descriptor, which the caller closes from now on (-1 where there is
+  // none to close); the folder is of no more use.
+  int TakeFd() {
+    const int fd = fd_ >= 0 ? fd_ : -1;
+    fd_ = -1;
+    error_ = EBADF;
+    return fd;
+  }
   const std::string& Leaf() const { return leaf_; }
   const struct stat& Info() const;
   // Looks at the leaf itself, a link as a link: false when there is none.
-  bool LookAtLeaf(struct stat* info) const {
-    return ::fstatat(fd_, leaf_.c_str(), info, AT_SYMLINK_NOFOLLOW) == 0;
+  bool LookAtLeaf(struct stat* info) const { return LookAt(leaf_, info); }
+  // The same for another name of this folder.
+  bool LookAt(const std::string& leaf, struct stat* info) const {
+    return ::fstatat(fd_, leaf.c_str(), info, AT_SYMLINK_NOFOLLOW) == 0;
   }
   // Whether the file `file` of this folder (a link too) may be used.
   bool MayUse(const struct stat& file) const;
@@ -150,13 +162,15 @@ class SafeFolder {
 int OpenSafely(const std::string& path, int flags, int* fd);
 
 // Takes the lock of the open file `fd`, an open-file-description lock on the
-// whole file that every writer of it takes, in whatever namespace it runs, and
-// checks that `path` still leads to it. The lock holds until
-// ReleaseFileLock(fd), which closes `fd`. EWOULDBLOCK when another held it
-// until `deadline`, ESTALE when `path` leads elsewhere by then. 0 or the errno
-// (posix_file_locks.cpp).
-int TakeFileLock(int fd, const std::string& path, std::chrono::steady_clock::time_point deadline);
-void ReleaseFileLock(int fd);
+// whole file that every writer of it takes, in whatever namespace it runs,
+// waiting until `deadline` at most: EWOULDBLOCK when another held it all that
+// time. 0 or the errno (posix_file_locks.cpp). DropFileLock lets it go and
+// leaves `fd` open; ReleaseFileLock lets it go and closes `fd`.
+int TakeFileLock(int fd, std::chrono::steady_clock::time_point deadline);
+void DropFileLock(int fd);
+// With `folder` (-1: none), closes that descriptor too: both in one call where
+// they are neighbours.
+void ReleaseFileLock(int fd, int folder = -1);
 // The lock of `fd`, taken at once or not at all: 0, EWOULDBLOCK or the errno.
 int TryFileLock(int fd);
 
@@ -165,11 +179,13 @@ int TryFileLock(int fd);
 // `token` is 0x1a2b3c4d. Its writer holds its lock while it lives, and whoever
 // finds one whose lock it can take removes it (posix_in_progress_files.cpp).
 std::string InProgressNameOf(const std::string& path, std::uint32_t token);
-// Creates one, locked, in `folder`: `*fd` and `*token`. 0 or the errno.
-int CreateInProgressFile(const SafeFolder& folder, int* fd, std::uint32_t* token);
-// Removes the files of the log whose name `folder` holds that their writers
-// left: those under a name of InProgressNameOf whose lock is free.
-void RemoveAbandonedInProgressFiles(const SafeFolder& folder);
+// Creates one for the log `leaf`, locked, in `folder`: `*fd` and `*token`.
+// 0 or the errno.
+int CreateInProgressFile(const SafeFolder& folder, const std::string& leaf, int* fd,
+                         std::uint32_t* token);
+// Removes the files of the log `leaf` in `folder` that their writers left:
+// those under a name of InProgressNameOf whose lock is free.
+void RemoveAbandonedInProgressFiles(const SafeFolder& folder, const std::string& leaf);
 
 struct LocaleTimeStrings {
   std::string_view date_format;       // D_FMT, such as "%d.%m.%Y"

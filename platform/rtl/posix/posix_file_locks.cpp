@@ -13,9 +13,10 @@
 // can take it, so only such a user can delay a writer: a lock on a file that
 // one cannot open, and an address or file of a name, stop nobody.
 //
-// How the name is checked: once the lock is taken, the log's name must still
-// lead to the locked file (device and inode). Else another writer rotated the
-// log meanwhile, the lock goes again, and the result is ESTALE.
+// Once the lock is taken, the log's name must still lead to the locked file
+// (device and inode), else another writer rotated the log meanwhile and the
+// lock goes again: the look at the name is the first of the rotation's looks
+// (posix_locked_names.cpp).
 //
 // How a wait is bounded: the lock is tried again while another holds it, 50 us
 // after the first try, then twice as long each time up to 2 ms, until the
@@ -30,7 +31,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <string>
 
 #include "posix_backend.h"
 
@@ -65,10 +65,6 @@ void SleepUntil(Clock::time_point until) {
   }
 }
 
-bool IsSameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 }  // namespace
 
 int TryFileLock(int fd) {
@@ -80,32 +76,35 @@ int TryFileLock(int fd) {
   return 0;
 }
 
-int TakeFileLock(int fd, const std::string& path, Clock::time_point deadline) {
+int TakeFileLock(int fd, Clock::time_point deadline) {
   std::chrono::microseconds pause = kFirstPause;
   for (;;) {
     const int error = TryFileLock(fd);
-    if (error == 0) break;
+    if (error == 0) return 0;
     const Clock::time_point now = Clock::now();
     if (error != EWOULDBLOCK || now >= deadline) return error;
     SleepUntil(std::min(now + pause, deadline));
     pause = std::min(pause * 2, kLongestPause);
   }
-  // Locked; but another writer may have rotated the file while this one
-  // waited, and a lock on the backup guards nothing.
-  struct stat held, named;
-  if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0 || !IsSameFile(held, named)) {
-    struct flock release = WholeFile(F_UNLCK);
-    ::fcntl(fd, F_OFD_SETLK, &release);
-    return ESTALE;
-  }
-  return 0;
 }
 
-void ReleaseFileLock(int fd) {
+void DropFileLock(int fd) {
   // Released now, whoever else still holds a descriptor of the file.
   struct flock release = WholeFile(F_UNLCK);
   ::fcntl(fd, F_OFD_SETLK, &release);
+}
+
+void ReleaseFileLock(int fd, int folder) {
+  DropFileLock(fd);
+  // The log's and its folder's descriptors are mostly neighbours, opened one
+  // after the other: then one call closes the two and nothing else.
+  if (folder >= 0 && (folder == fd + 1 || fd == folder + 1) &&
+      ::close_range(static_cast<unsigned>(std::min(fd, folder)),
+                    static_cast<unsigned>(std::max(fd, folder)), 0) == 0) {
+    return;
+  }
   ::close(fd);
+  if (folder >= 0) ::close(folder);
 }
 
 }  // namespace rtl::posix

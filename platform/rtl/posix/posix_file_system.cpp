@@ -6,11 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/sysmacros.h>
+#include <time.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "posix_backend.h"
+#include "posix_locked_names.h"
 #include "protokoll/rtl/file_system.h"
 
 namespace rtl {
@@ -73,14 +80,82 @@ std::string OwnLeaf(const FileHandle& file, const std::string& leaf) {
   return posix::InProgressNameOf(leaf, *file.own_name);
 }
 
+posix::PosixLockedNames* HeldNames(LockedNames* names) {
+  return dynamic_cast<posix::PosixLockedNames*>(names);
+}
+
+// The folder of a path for one operation, and the name in it: under a lock,
+// the log's folder that its holder keeps open, where the path lies there;
+// else one opened for this operation.
+class Place {
+ public:
+  Place(const std::string& path, posix::PosixLockedNames* names) : path_(path), names_(names) {
+    shared_ = names != nullptr ? names->FolderOf(path) : nullptr;
+    if (shared_ != nullptr) {
+      leaf_ = posix::LeafOf(path);
+    } else {
+      own_.emplace(path);
+      leaf_ = own_->Leaf();
+    }
+  }
+  Place(const Place&) = delete;
+  Place& operator=(const Place&) = delete;
+
+  const posix::SafeFolder& Folder() const { return shared_ != nullptr ? *shared_ : *own_; }
+  int Error() const { return Folder().Error(); }
+  int Fd() const { return Folder().Fd(); }
+  const std::string& Leaf() const { return leaf_; }
+
+  // What lies at the name, a link as a link: false, with errno, when nothing
+  // does. Under a lock, a name is looked at once and then as kept.
+  bool Look(struct stat* info) const {
+    if (names_ != nullptr) {
+      if (const auto* kept = names_->Find(path_)) {
+        if (!kept->found) {
+          errno = ENOENT;
+          return false;
+        }
+        *info = kept->info;
+        return true;
+      }
+    }
+    const bool found = Folder().LookAt(leaf_, info);
+    if (names_ != nullptr) {
+      if (found) {
+        names_->Keep(path_, info);
+      } else if (errno == ENOENT) {
+        names_->Keep(path_, nullptr);
+      }
+    }
+    return found;
+  }
+  // A fresh look, whatever is kept.
+  bool LookAgain(struct stat* info) const { return Folder().LookAt(leaf_, info); }
+
+  // What lies at the name now, after this writer's own step; nothing: nullptr.
+  void Now(const struct stat* info) const {
+    if (names_ != nullptr) names_->Keep(path_, info);
+  }
+  void Unknown() const {
+    if (names_ != nullptr) names_->Forget(path_);
+  }
+
+ private:
+  const std::string& path_;
+  posix::PosixLockedNames* names_;
+  const posix::SafeFolder* shared_ = nullptr;
+  std::optional<posix::SafeFolder> own_;
+  std::string leaf_;
+};
+
 // A published name for an unnamed file: linkat through /proc, which needs no
 // privilege, or through the descriptor itself where /proc is missing.
-int LinkUnnamed(int fd, const posix::SafeFolder& folder) {
+int LinkUnnamed(int fd, const Place& place) {
   const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-  const char* leaf = folder.Leaf().c_str();
-  if (::linkat(AT_FDCWD, proc.c_str(), folder.Fd(), leaf, AT_SYMLINK_FOLLOW) == 0) return 0;
+  const char* leaf = place.Leaf().c_str();
+  if (::linkat(AT_FDCWD, proc.c_str(), place.Fd(), leaf, AT_SYMLINK_FOLLOW) == 0) return 0;
   if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
-    if (::linkat(fd, "", folder.Fd(), leaf, AT_EMPTY_PATH) == 0) return 0;
+    if (::linkat(fd, "", place.Fd(), leaf, AT_EMPTY_PATH) == 0) return 0;
   }
   return errno;
 }
@@ -88,30 +163,30 @@ int LinkUnnamed(int fd, const posix::SafeFolder& folder) {
 // A file written under a name of its own takes the log's name unless that is
 // taken; on a file system without hard links either, after a look. 0 or the
 // errno.
-int RenameOwn(const std::string& own, const posix::SafeFolder& folder) {
-  const char* leaf = folder.Leaf().c_str();
-  const int error = posix::RenameNoReplace(folder.Fd(), own.c_str(), folder.Fd(), leaf);
+int RenameOwn(const std::string& own, const Place& place) {
+  const char* leaf = place.Leaf().c_str();
+  const int error = posix::RenameNoReplace(place.Fd(), own.c_str(), place.Fd(), leaf);
   if (error != EPERM && error != EOPNOTSUPP) return error;
   struct stat info;
-  if (folder.LookAtLeaf(&info)) return EEXIST;
-  return ::renameat(folder.Fd(), own.c_str(), folder.Fd(), leaf) == 0 ? 0 : errno;
+  if (place.LookAgain(&info)) return EEXIST;
+  return ::renameat(place.Fd(), own.c_str(), place.Fd(), leaf) == 0 ? 0 : errno;
 }
 
 // A new log takes the former log's rights, group and, where the caller may
 // give it (root), owner, so that every user who could write the former log
 // can write the new one. As far as the system lets the caller: the log is
 // written all the same.
-void TakeRightsOf(int like, int fd) {
-  struct stat former, fresh;
-  if (::fstat(like, &former) != 0 || ::fstat(fd, &fresh) != 0) return;
+void TakeRightsOf(const FileFacts& former, int fd) {
+  struct stat fresh;
+  if (::fstat(fd, &fresh) != 0) return;
   // Root may give the former owner; anyone the group, if a member of it.
-  const uid_t owner = fresh.st_uid == 0 ? former.st_uid : fresh.st_uid;
-  if (owner != fresh.st_uid || former.st_gid != fresh.st_gid) {
-    if (::fchown(fd, owner, former.st_gid) != 0 && owner != fresh.st_uid) {
-      (void)!::fchown(fd, static_cast<uid_t>(-1), former.st_gid);
+  const uid_t owner = fresh.st_uid == 0 ? former.owner : fresh.st_uid;
+  if (owner != fresh.st_uid || former.group != fresh.st_gid) {
+    if (::fchown(fd, owner, former.group) != 0 && owner != fresh.st_uid) {
+      (void)!::fchown(fd, static_cast<uid_t>(-1), former.group);
     }
   }
-  if ((former.st_mode & 0777) != (fresh.st_mode & 0777)) (void)!::fchmod(fd, former.st_mode & 0777);
+  if ((former.mode & 0777) != (fresh.st_mode & 0777)) (void)!::fchmod(fd, former.mode & 0777);
 }
 
 // Only regular files and character devices (/dev/null, a terminal) take
@@ -130,11 +205,10 @@ int RefusalOf(const struct statx& info) {
 // writer's own file of one name needs no look at its folder. Where the name
 // is a link (one that the rule for links let through), the folder it leads
 // to is the one that counts.
-int RefusalWhereItLies(const std::string& path, int fd, const struct statx& info) {
+int RefusalWhereItLies(const std::string& path, const struct statx& info) {
   if (!S_ISREG(info.stx_mode) || (info.stx_uid == posix::FirstWriter() && info.stx_nlink == 1))
     return 0;
-  struct stat held;
-  if (::fstat(fd, &held) != 0) return kAccessDenied;
+  const dev_t held_device = makedev(info.stx_dev_major, info.stx_dev_minor);
   std::string current = path;
   for (int links = 0; links <= posix::kMostLinks; ++links) {
     const posix::SafeFolder folder(current);
@@ -142,7 +216,7 @@ int RefusalWhereItLies(const std::string& path, int fd, const struct statx& info
     struct stat named;
     if (!folder.LookAtLeaf(&named)) return kFileNotFound;
     if (!S_ISLNK(named.st_mode)) {
-      if (named.st_dev != held.st_dev || named.st_ino != held.st_ino) return kFileNotFound;
+      if (named.st_dev != held_device || named.st_ino != info.stx_ino) return kFileNotFound;
       return folder.MayUse(named) ? 0 : kAccessDenied;
     }
     const std::string to = posix::TargetOfLink(folder.Fd(), folder.Leaf().c_str());
@@ -156,25 +230,34 @@ int RefusalWhereItLies(const std::string& path, int fd, const struct statx& info
 // write-protected one is refused as Windows refuses a read-only file, and
 // another user's where every user may write stays where it is. 0 or a
 // Windows error code; a missing file is for the operation itself to report.
-int MayTakeAway(const posix::SafeFolder& folder) {
+int MayTakeAway(const Place& place) {
   struct stat info;
-  if (!folder.LookAtLeaf(&info)) return 0;
+  if (!place.Look(&info)) return 0;
   if (S_ISREG(info.st_mode) && IsWriteProtected(info.st_mode)) return kAccessDenied;
-  return folder.MayUse(info) ? 0 : kAccessDenied;
+  return place.Folder().MayUse(info) ? 0 : kAccessDenied;
 }
 
 class PosixFileSystem final : public FileSystem {
  public:
-  bool Exists(std::string_view name) override {
+  bool Exists(std::string_view name, LockedNames* names) override {
     if (HasNul(name)) return false;
+    const std::string path = posix::PosixPathFromDosName(name);
+    if (auto* held = HeldNames(names)) {
+      const Place place(path, held);
+      struct stat info;
+      if (place.Error() == 0) {
+        if (!place.Look(&info)) return false;
+        // A link: whether it leads to a file, below.
+        if (!S_ISLNK(info.st_mode)) return !S_ISDIR(info.st_mode);
+      }
+    }
     struct stat info;
-    return ::stat(posix::PosixPathFromDosName(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
   }
 
-  int OpenForAppend(std::string_view name, Deadline, FileHandle* file,
-                    std::int64_t* size) override {
+  int OpenForAppend(std::string_view name, Deadline, FileHandle* file, FileFacts* facts) override {
     *file = kNoFile;
-    *size = -1;
+    *facts = {};
     if (HasNul(name)) return kInvalidName;
     const std::string& path = LogPathOf(name);
     // O_NONBLOCK: the open of a FIFO never waits for a reader.
@@ -182,15 +265,17 @@ class PosixFileSystem final : public FileSystem {
     if (const int error = posix::OpenSafely(path, O_WRONLY | O_APPEND | O_NONBLOCK, &fd)) {
       return error == ELOOP ? kAccessDenied : ErrorFor(error, path);
     }
-    // One query measures the file and tells what kind of file it is, and whose.
+    // One query measures the file and tells what kind of file it is, whose,
+    // and which: what a rotation needs of it too.
     struct statx info;
-    constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_UID | STATX_NLINK;
+    constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_UID | STATX_GID |
+                                 STATX_NLINK | STATX_INO | STATX_BLOCKS;
     if (::statx(fd, "", AT_EMPTY_PATH, kWanted, &info) != 0) {
       *file = FileHandle{fd};
       return LastError();
     }
     int refusal = RefusalOf(info);
-    if (refusal == 0) refusal = RefusalWhereItLies(path, fd, info);
+    if (refusal == 0) refusal = RefusalWhereItLies(path, info);
     if (refusal != 0) {
       ::close(fd);
       return refusal;
@@ -198,20 +283,32 @@ class PosixFileSystem final : public FileSystem {
     // A terminal or other device writes as it always does.
     if (S_ISCHR(info.stx_mode)) ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
     *file = FileHandle{fd};
-    *size = static_cast<std::int64_t>(info.stx_size);
+    facts->size = static_cast<std::int64_t>(info.stx_size);
+    facts->device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    facts->number = info.stx_ino;
+    facts->mode = info.stx_mode;
+    facts->owner = info.stx_uid;
+    facts->group = info.stx_gid;
+    facts->links = info.stx_nlink;
+    // The room of a regular file is its allocated blocks; a device has no end.
+    facts->room = S_ISREG(info.stx_mode) ? static_cast<std::int64_t>(info.stx_blocks) * 512
+                                         : std::numeric_limits<std::int64_t>::max();
     return 0;
   }
 
-  int Create(std::string_view name, FileHandle like, FileHandle* file) override {
+  int Create(std::string_view name, LockedNames* names, FileHandle* file) override {
     *file = kNoFile;
     if (HasNul(name)) return kInvalidName;
     const std::string path = posix::PosixPathFromDosName(name);
-    const posix::SafeFolder folder(path);
-    if (folder.Error() != 0) return ErrorFor(folder.Error(), path);
+    posix::PosixLockedNames* held = HeldNames(names);
+    const Place place(path, held);
+    if (place.Error() != 0) return ErrorFor(place.Error(), path);
     // A name that is taken, or that the system refuses, fails before anything
-    // is written for it.
+    // is written for it; in a rotation, the name that the rename freed is
+    // known to be free, and the publish refuses it if another writer took it
+    // meanwhile.
     struct stat info;
-    if (folder.LookAtLeaf(&info)) {
+    if (place.Look(&info)) {
       return S_ISDIR(info.st_mode) ? kAccessDenied : kFileExists;
     }
     if (errno != ENOENT) return LastErrorFor(path);
@@ -221,50 +318,55 @@ class PosixFileSystem final : public FileSystem {
     static const bool can_link_unnamed = ::access("/proc/self/fd", F_OK) == 0 || ::geteuid() == 0;
     errno = EOPNOTSUPP;
     int fd =
-        can_link_unnamed ? ::openat(folder.Fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
+        can_link_unnamed ? ::openat(place.Fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
     FileHandle handle{fd};
     if (fd < 0) {
       if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return LastErrorFor(path);
       // No unnamed files here: the file is written under a name of its own
       // beside the log and renamed when published. Those that killed writers
       // left go first; only here, where such files can be.
-      posix::RemoveAbandonedInProgressFiles(folder);
+      posix::RemoveAbandonedInProgressFiles(place.Folder(), place.Leaf());
       std::uint32_t token = 0;
-      if (const int error = posix::CreateInProgressFile(folder, &fd, &token)) {
+      if (const int error =
+              posix::CreateInProgressFile(place.Folder(), place.Leaf(), &fd, &token)) {
         return ErrorFor(error, path);
       }
       handle = FileHandle{fd, token};
     }
-    if (like != kNoFile) TakeRightsOf(Descriptor(like), fd);
+    if (held != nullptr) TakeRightsOf(held->Held(), fd);
     *file = handle;
     return 0;
   }
 
-  int Publish(FileHandle file, std::string_view name) override {
+  int Publish(FileHandle file, std::string_view name, LockedNames* names) override {
     if (HasNul(name)) return kInvalidName;
     const std::string path = posix::PosixPathFromDosName(name);
-    const posix::SafeFolder folder(path);
-    if (folder.Error() != 0) return ErrorFor(folder.Error(), path);
-    const int error = IsOwnNamed(file) ? RenameOwn(OwnLeaf(file, folder.Leaf()), folder)
-                                       : LinkUnnamed(Descriptor(file), folder);
+    const Place place(path, HeldNames(names));
+    if (place.Error() != 0) return ErrorFor(place.Error(), path);
+    const int error = IsOwnNamed(file) ? RenameOwn(OwnLeaf(file, place.Leaf()), place)
+                                       : LinkUnnamed(Descriptor(file), place);
+    place.Unknown();
     if (error == 0) return 0;
     return error == EEXIST ? (IsDirectory(path) ? kAccessDenied : kFileExists)
                            : ErrorFor(error, path);
   }
 
-  int Reserve(FileHandle file, std::int64_t at, std::size_t length) override {
-    // A line within the block that holds the file's last byte needs no room
-    // that the file lacks; a line past it asks whether the file has room
-    // there, and takes a run of it ahead where it has not, so that a log
-    // asks for room once in many lines.
+  int Reserve(FileHandle file, std::int64_t at, std::size_t length, std::int64_t room) override {
+    // A line within the room the open measured, or within the block that
+    // holds the file's last byte, needs no room that the file lacks; a line
+    // past both asks whether the file has room there, and takes a run of it
+    // ahead where it has not, so that a log asks for room once in many lines.
     constexpr std::int64_t kBlock = 4096;
     constexpr std::int64_t kAhead = 64 * 1024;
     const int fd = Descriptor(file);
     const auto end = at + static_cast<std::int64_t>(length);
+    if (end <= room) return 0;
     if (at % kBlock != 0 && (end - 1) / kBlock == at / kBlock) return 0;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-    if (static_cast<std::int64_t>(info.st_blocks) * 512 >= end) return 0;
+    if (room < 0) {
+      struct stat info;
+      if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+      if (static_cast<std::int64_t>(info.st_blocks) * 512 >= end) return 0;
+    }
     for (const std::int64_t wanted : {std::max(kAhead, end - at), end - at}) {
       int result;
       do {
@@ -318,48 +420,103 @@ class PosixFileSystem final : public FileSystem {
     ::close(Descriptor(file));
   }
 
-  int Delete(std::string_view name, Deadline) override {
+  int Delete(std::string_view name, Deadline, LockedNames* names) override {
     if (HasNul(name)) return kInvalidName;
     const std::string path = posix::PosixPathFromDosName(name);
-    const posix::SafeFolder folder(path);
-    if (folder.Error() != 0) return ErrorFor(folder.Error(), path);
-    if (const int refusal = MayTakeAway(folder)) return refusal;
-    return ::unlinkat(folder.Fd(), folder.Leaf().c_str(), 0) == 0 ? 0 : LastErrorFor(path);
+    const Place place(path, HeldNames(names));
+    if (place.Error() != 0) return ErrorFor(place.Error(), path);
+    if (const int refusal = MayTakeAway(place)) return refusal;
+    if (::unlinkat(place.Fd(), place.Leaf().c_str(), 0) == 0) {
+      place.Now(nullptr);
+      return 0;
+    }
+    const int error = LastErrorFor(path);
+    if (error == kFileNotFound) {
+      place.Now(nullptr);
+    } else {
+      place.Unknown();
+    }
+    return error;
   }
 
-  int Rename(std::string_view old_name, std::string_view new_name, Deadline) override {
+  int Rename(std::string_view old_name, std::string_view new_name, Deadline,
+             LockedNames* names) override {
     if (HasNul(old_name) || HasNul(new_name)) return kInvalidName;
     const std::string from = posix::PosixPathFromDosName(old_name);
     const std::string to = posix::PosixPathFromDosName(new_name);
-    const posix::SafeFolder source(from), target(to);
+    posix::PosixLockedNames* held = HeldNames(names);
+    const Place source(from, held), target(to, held);
     if (source.Error() != 0) return ErrorFor(source.Error(), from);
     if (target.Error() != 0) return ErrorFor(target.Error(), to);
     if (const int refusal = MayTakeAway(source)) return refusal;
     const int error = posix::RenameNoReplace(source.Fd(), source.Leaf().c_str(), target.Fd(),
                                              target.Leaf().c_str());
-    if (error == 0) return 0;
+    struct stat moved;
+    if (error == 0) {
+      // What lay at the old name lies at the new one now.
+      if (source.Look(&moved)) {
+        target.Now(&moved);
+      } else {
+        target.Unknown();
+      }
+      source.Now(nullptr);
+      return 0;
+    }
+    source.Unknown();
+    target.Unknown();
     // ENOENT is the source's when the source is missing, else the target's.
-    struct stat info;
-    const bool source_there = source.LookAtLeaf(&info);
+    const bool source_there = source.LookAgain(&moved);
     return ErrorFor(error, source_there ? to : from);
   }
 
-  bool SameFileName(std::string_view a, std::string_view b) override {
-    return posix::SameFile(posix::PosixPathFromDosName(a), posix::PosixPathFromDosName(b));
+  bool SameFileName(std::string_view a, std::string_view b, LockedNames* names) override {
+    const std::string first = posix::PosixPathFromDosName(a);
+    const std::string second = posix::PosixPathFromDosName(b);
+    if (auto* held = HeldNames(names); held != nullptr && first != second) {
+      // Two files are one when they have one identity, and a file and no file
+      // are two; names of no file, and links, are resolved below.
+      const Place at_first(first, held), at_second(second, held);
+      if (at_first.Error() == 0 && at_second.Error() == 0) {
+        struct stat one, other;
+        const bool one_found = at_first.Look(&one);
+        const bool other_found = at_second.Look(&other);
+        const bool a_link =
+            (one_found && S_ISLNK(one.st_mode)) || (other_found && S_ISLNK(other.st_mode));
+        if (!a_link && one_found && other_found) {
+          return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+        }
+        if (!a_link && one_found != other_found) return false;
+      }
+    }
+    return posix::SameFile(first, second);
   }
 
-  int Lock(FileHandle file, std::string_view name, Deadline deadline, FileHandle* lock) override {
+  int Lock(FileHandle file, const FileFacts& facts, std::string_view name, Deadline deadline,
+           FileHandle* lock, std::unique_ptr<LockedNames>* names) override {
     *lock = kNoFile;
+    names->reset();
     if (HasNul(name)) return kInvalidName;
     const std::string path = posix::PosixPathFromDosName(name);
-    const int error = posix::TakeFileLock(Descriptor(file), path, deadline);
-    if (error == ESTALE) return kFileNotFound;
-    if (error != 0) return error == EWOULDBLOCK ? kLockViolation : ErrorFor(error, path);
+    const int fd = Descriptor(file);
+    if (const int error = posix::TakeFileLock(fd, deadline)) {
+      return error == EWOULDBLOCK ? kLockViolation : ErrorFor(error, path);
+    }
+    // Locked; but another writer may have rotated the file while this one
+    // waited, and a lock on the backup guards nothing.
+    auto held = std::make_unique<posix::PosixLockedNames>(path, fd, facts);
+    if (!held->LeadsToHeld()) {
+      posix::DropFileLock(fd);
+      return kFileNotFound;
+    }
     *lock = file;  // the locked log's own descriptor, open until Unlock
+    *names = std::move(held);
     return 0;
   }
 
-  void Unlock(FileHandle lock) override { posix::ReleaseFileLock(Descriptor(lock)); }
+  void Unlock(FileHandle lock, LockedNames* names) override {
+    auto* held = HeldNames(names);
+    posix::ReleaseFileLock(Descriptor(lock), held != nullptr ? held->TakeFolder() : -1);
+  }
 
  private:
   // After a failed write, the bytes of it that reached the file go again, so
@@ -380,13 +537,23 @@ class PosixFileSystem final : public FileSystem {
 
 }  // namespace
 
+Deadline EntryDeadline() {
+  // The coarse reading of the monotonic clock that steady_clock reads.
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return Deadline(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)) +
+         kLockWait;
+}
+
 std::string SystemFileName(std::string_view name) {
   return posix::PosixPathFromDosName(name);
 }
 
+// Constant-initialized: every entry asks for it, and no guard stands in the way.
+static constinit PosixFileSystem system_file_system;
+
 FileSystem& SystemFileSystem() {
-  static PosixFileSystem system;
-  return system;
+  return system_file_system;
 }
 
 }  // namespace rtl

@@ -66,10 +66,11 @@ std::string InProgressNameOf(const std::string& path, std::uint32_t token) {
   return path + std::string(kMarker) + Hex(token);
 }
 
-int CreateInProgressFile(const SafeFolder& folder, int* fd, std::uint32_t* token) {
+int CreateInProgressFile(const SafeFolder& folder, const std::string& leaf, int* fd,
+                         std::uint32_t* token) {
   for (int attempt = 0; attempt < kMostTries; ++attempt) {
     *token = NewToken();
-    const std::string name = InProgressNameOf(folder.Leaf(), *token);
+    const std::string name = InProgressNameOf(leaf, *token);
     // Not O_APPEND: no other writer writes to it, and a failed line can go.
     *fd = ::openat(folder.Fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                    0666);
@@ -86,7 +87,7 @@ int CreateInProgressFile(const SafeFolder& folder, int* fd, std::uint32_t* token
   return EEXIST;
 }
 
-void RemoveAbandonedInProgressFiles(const SafeFolder& folder) {
+void RemoveAbandonedInProgressFiles(const SafeFolder& folder, const std::string& leaf) {
   const int listing = ::openat(folder.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing < 0) return;  // a folder the caller may write but not read
   DIR* entries = ::fdopendir(listing);
@@ -95,7 +96,7 @@ void RemoveAbandonedInProgressFiles(const SafeFolder& folder) {
     return;
   }
   while (const dirent* entry = ::readdir(entries)) {
-    if (!IsInProgressName(entry->d_name, folder.Leaf())) continue;
+    if (!IsInProgressName(entry->d_name, leaf)) continue;
     const int fd = ::openat(folder.Fd(), entry->d_name,
                             O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;

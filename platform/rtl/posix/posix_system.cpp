@@ -52,9 +52,11 @@ class PosixClock final : public Clock {
 
 }  // namespace
 
+// Constant-initialized: every entry asks for it, and no guard stands in the way.
+static constinit PosixClock system_clock;
+
 Clock& SystemClock() {
-  static PosixClock clock;
-  return clock;
+  return system_clock;
 }
 
 // The kernel's release from uname, major number in the low byte and minor

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "protokoll/rtl/file_system.h"
@@ -142,16 +143,17 @@ int OpenLog(const std::string& path, HANDLE* log) {
 
 class Win32FileSystem final : public FileSystem {
  public:
-  bool Exists(std::string_view name) override {
+  // Windows keeps nothing for a lock's holder: `names` is always nullptr here.
+  bool Exists(std::string_view name, LockedNames*) override {
     if (HasNul(name)) return false;
     const DWORD attributes = ::GetFileAttributesA(std::string(name).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   }
 
   int OpenForAppend(std::string_view name, Deadline deadline, FileHandle* file,
-                    std::int64_t* size) override {
+                    FileFacts* facts) override {
     *file = kNoFile;
-    *size = -1;
+    *facts = {};
     if (HasNul(name)) return ERROR_INVALID_NAME;
     const std::string path(name);
     // Only one writer has the log open at a time: the others wait their turn.
@@ -163,7 +165,7 @@ class Win32FileSystem final : public FileSystem {
       case FILE_TYPE_CHAR:
         // A device such as NUL has no size and no end to move to.
         *file = HandleOf(handle);
-        *size = 0;
+        facts->size = 0;
         return 0;
       default:
         // A pipe would swallow the entries or hold the writer up.
@@ -174,13 +176,13 @@ class Win32FileSystem final : public FileSystem {
     // Moving to the end measures the file in the same call.
     LARGE_INTEGER end;
     if (!::SetFilePointerEx(handle, LARGE_INTEGER{}, &end, FILE_END)) return LastError();
-    *size = end.QuadPart;
+    facts->size = end.QuadPart;
     return 0;
   }
 
-  // `like` is not needed here: a new file takes the rights that its folder
-  // passes on, as the former log did.
-  int Create(std::string_view name, FileHandle /*like*/, FileHandle* file) override {
+  // A new file takes the rights that its folder passes on, as the former log
+  // did, also in a rotation.
+  int Create(std::string_view name, LockedNames*, FileHandle* file) override {
     *file = kNoFile;
     if (HasNul(name)) return ERROR_INVALID_NAME;
     const std::string path(name);
@@ -214,12 +216,12 @@ class Win32FileSystem final : public FileSystem {
     return 0;
   }
 
-  int Publish(FileHandle file, std::string_view) override {
+  int Publish(FileHandle file, std::string_view, LockedNames*) override {
     // The file holds its name from the start; now it keeps it.
     return SetDeleteDisposition(AsHandle(file), false) ? 0 : LastError();
   }
 
-  int Reserve(FileHandle, std::int64_t, std::size_t) override {
+  int Reserve(FileHandle, std::int64_t, std::size_t, std::int64_t) override {
     // NTFS makes room for a write before it writes, so a write that finds no
     // room fails whole: there is nothing to take in advance.
     return 0;
@@ -262,7 +264,7 @@ class Win32FileSystem final : public FileSystem {
     ::CloseHandle(AsHandle(file));
   }
 
-  int Delete(std::string_view name, Deadline deadline) override {
+  int Delete(std::string_view name, Deadline deadline, LockedNames*) override {
     if (HasNul(name)) return ERROR_INVALID_NAME;
     const std::string path(name);
     if (const int error =
@@ -278,7 +280,8 @@ class Win32FileSystem final : public FileSystem {
     return 0;
   }
 
-  int Rename(std::string_view old_name, std::string_view new_name, Deadline deadline) override {
+  int Rename(std::string_view old_name, std::string_view new_name, Deadline deadline,
+             LockedNames*) override {
     if (HasNul(old_name) || HasNul(new_name)) return ERROR_INVALID_NAME;
     const std::string from(old_name), to(new_name);
     // Without MOVEFILE_REPLACE_EXISTING a taken name fails with 183; without
@@ -287,7 +290,7 @@ class Win32FileSystem final : public FileSystem {
                      [&] { return ::MoveFileExA(from.c_str(), to.c_str(), 0) ? 0 : LastError(); });
   }
 
-  bool SameFileName(std::string_view a, std::string_view b) override {
+  bool SameFileName(std::string_view a, std::string_view b, LockedNames*) override {
     // Both names made full against the current directories, then compared as
     // the file system does: without regard to case. "C:\LOG.TXT" and
     // "c:\log.txt" name one file, and so do ".\A" and "A".
@@ -297,8 +300,10 @@ class Win32FileSystem final : public FileSystem {
                             static_cast<int>(full_b.size())) == CSTR_EQUAL;
   }
 
-  int Lock(FileHandle file, std::string_view name, Deadline deadline, FileHandle* lock) override {
+  int Lock(FileHandle file, const FileFacts&, std::string_view name, Deadline deadline,
+           FileHandle* lock, std::unique_ptr<LockedNames>* names) override {
     *lock = kNoFile;
+    names->reset();
     if (HasNul(name)) return ERROR_INVALID_NAME;
     HANDLE handle = INVALID_HANDLE_VALUE;
     if (const int error =
@@ -312,7 +317,7 @@ class Win32FileSystem final : public FileSystem {
     return 0;
   }
 
-  void Unlock(FileHandle lock) override { win32::ReleaseFileLock(AsHandle(lock)); }
+  void Unlock(FileHandle lock, LockedNames*) override { win32::ReleaseFileLock(AsHandle(lock)); }
 
  private:
   // The bytes of a failed write go again, whatever file it was: while we
@@ -341,13 +346,19 @@ int UntilFree(Deadline deadline, const std::function<int()>& attempt) {
 
 }  // namespace win32
 
+Deadline EntryDeadline() {
+  return std::chrono::steady_clock::now() + kLockWait;
+}
+
 std::string SystemFileName(std::string_view name) {
   return std::string(name);
 }
 
+// Constant-initialized: every entry asks for it, and no guard stands in the way.
+static constinit Win32FileSystem system_file_system;
+
 FileSystem& SystemFileSystem() {
-  static Win32FileSystem system;
-  return system;
+  return system_file_system;
 }
 
 }  // namespace rtl

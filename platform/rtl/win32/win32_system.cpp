@@ -42,9 +42,11 @@ std::optional<std::string_view> FromResourceSection(const std::string& name, Res
 
 }  // namespace
 
+// Constant-initialized: every entry asks for it, and no guard stands in the way.
+static constinit Win32Clock system_clock;
+
 Clock& SystemClock() {
-  static Win32Clock clock;
-  return clock;
+  return system_clock;
 }
 
 std::uint32_t GetVersion() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,11 +49,23 @@ class FileLock {
   // `file` is no longer open; on a failure it stays open.
   [[nodiscard]] int Acquire(TextFile& file, std::string_view name, Deadline deadline);
   void Release();
-  // The held lock, which stands for the locked file (kNoFile when none).
-  FileHandle Handle() const { return handle_; }
+
+  // The steps of the locked file's rotation, as the free functions of the
+  // same names, on what the lock's holder has seen of the names already
+  // (FileSystem's LockedNames): each name is looked at once.
+  bool SameFileName(std::string_view a, std::string_view b);
+  bool FileExists(std::string_view name);
+  [[nodiscard]] int EraseFile(std::string_view name, Deadline deadline);
+  [[nodiscard]] int RenameFile(std::string_view old_name, std::string_view new_name,
+                               Deadline deadline);
+
+  bool IsHeld() const { return handle_ != kNoFile; }
+  // What the system keeps for the holder (nullptr when it keeps nothing).
+  LockedNames* Names() const { return names_.get(); }
 
  private:
   FileHandle handle_ = kNoFile;
+  std::unique_ptr<LockedNames> names_;
 };
 
 // A text file written line by line, each line ended by CR LF. Each line goes to
@@ -67,7 +80,8 @@ class TextFile {
 
   // Creates a new file that no other writer sees before Publish; closed
   // unpublished, it is gone again. Never empties an existing file. With a
-  // held lock, the new file takes the locked file's permissions and owners.
+  // held lock (a rotation), the new file takes the locked file's permissions
+  // and owners, and is created and published on what the lock has seen.
   [[nodiscard]] int Create(std::string_view name, const FileLock* like = nullptr);
   // Writes the lines of a created file, which wait for it, in one write.
   [[nodiscard]] int Flush();
@@ -84,7 +98,7 @@ class TextFile {
   [[nodiscard]] int Append(std::string_view name, Deadline deadline = {});
   // The size measured by Append; -1 when the file is not open or was not
   // measured.
-  std::int64_t Size() const { return IsOpen() ? size_ : -1; }
+  std::int64_t Size() const { return IsOpen() ? facts_.size : -1; }
   // Writes the bytes of `text` and CR LF.
   [[nodiscard]] int WriteLine(std::string_view text) { return WriteLine({text}); }
   // Writes the bytes of the parts, one after the other, and CR LF, as one line:
@@ -106,11 +120,12 @@ class TextFile {
   void Release();
 
   FileHandle handle_ = kNoFile;
-  std::int64_t size_ = -1;
-  std::int64_t end_ = -1;  // where the next line of an appended file begins, as far as known
-  std::string created_;    // the name of a created file until it is published
-  std::string line_;       // a line too long for the room on the stack
-  std::string pending_;    // the lines of a created file not yet written
+  FileFacts facts_;              // of an appended file, as Append measured it
+  std::int64_t end_ = -1;        // where the next line of an appended file begins, as far as known
+  LockedNames* like_ = nullptr;  // a created file's lock's, for its Publish
+  std::string created_;          // the name of a created file until it is published
+  std::string line_;             // a line too long for the room on the stack
+  std::string pending_;          // the lines of a created file not yet written
 };
 
 }  // namespace rtl
