@@ -34,7 +34,8 @@ for group in "$@"; do
     test) packages+=(libgtest-dev libgmock-dev locales e2fsprogs python3 lintian pkgconf man-db
                      desktop-file-utils) ;;
     display) packages+=(xvfb xauth xdotool x11-utils openbox imagemagick) ;;
-    bench) packages+=(libbenchmark-dev) ;;
+    # strace: the system calls of a rotation, counted.
+    bench) packages+=(libbenchmark-dev strace) ;;
     format) packages+=(clang-format) ;;
     # GoogleTest: the fuzz build configures the test folders too.
     fuzz) packages+=(clang libclang-rt-dev libgtest-dev libgmock-dev) ;;

@@ -217,7 +217,17 @@ cli_section() {
     tee "$results_dir/cli.txt"
 }
 
-SECTIONS=(component concurrent startup cli)
+# ---------------------------------------------------------------------------
+# The system calls of one rotation, counted with strace in a log's named folder
+# and in the current folder, with an old backup and without
+# (scripts/count-rotation-calls.sh).
+calls_section() {
+  echo "== TProtokoll: the system calls of one rotation =="
+  "$(dirname "$0")/count-rotation-calls.sh" "$bin_dir/rotation_calls" \
+    "$build_dir/bench-scratch/calls" | tee "$results_dir/calls.txt"
+}
+
+SECTIONS=(component calls concurrent startup cli)
 if [ -n "${BENCH_SECTIONS:-}" ]; then
   read -r -a chosen <<<"$BENCH_SECTIONS"
   for section in "${chosen[@]}"; do
