@@ -185,11 +185,19 @@ component_section() {
 # Several writers: 4 processes on one log with Count 32000, on the disk of the
 # build folder, beside one writer alone; then 8 at Count 1024, rotating all the
 # time: the entries lost and the codes told (both must be 0), and the slowest
-# single entry.
+# single entry. Then 16 processes rotating one log at Count 1024 through the
+# component beside the floor of the same work under the same lock, on
+# /dev/shm and on the disk (bench/concurrent/rotating_writers.cpp);
+# BENCH_ROTATING_REPETITIONS (default 5) pairs.
 concurrent_section() {
   echo "== TProtokoll: several writers on one log =="
   "$bin_dir/concurrent_writers" "$build_dir/bench-scratch/concurrent" 4 \
     "${BENCH_CONCURRENT_ENTRIES:-20000}" | tee "$results_dir/concurrent.txt"
+  local shm_scratch
+  shm_scratch=$(mktemp -d /dev/shm/protokoll-bench-XXXXXX)
+  "$bin_dir/rotating_writers" "${BENCH_ROTATING_REPETITIONS:-5}" 2000 "shm=$shm_scratch" \
+    "disk=$build_dir/bench-scratch/rotating" | tee -a "$results_dir/concurrent.txt"
+  rm -rf "$shm_scratch"
 }
 
 # ---------------------------------------------------------------------------

@@ -15,10 +15,12 @@ namespace protokoll_bench {
 namespace {
 
 constexpr std::size_t kLineRoom = 300;
-// How long a rotation waits for another writer's lock, and its pause between
-// two tries.
-constexpr time_t kLockWaitSeconds = 5;
-constexpr long kLockPauseNanoseconds = 1000000;
+// How long a rotation waits for another writer's lock, and its pauses between
+// two tries: as the component waits, 50 us at first, then twice as long each
+// time up to 2 ms.
+constexpr time_t kLockWaitSeconds = 2;
+constexpr long kFirstPauseNanoseconds = 50000;
+constexpr long kLongestPauseNanoseconds = 2000000;
 
 // The local time now, formatted by `format`; returns the length.
 std::size_t FormatNow(char* out, const char* format) {
@@ -69,6 +71,7 @@ bool SetWholeFileLock(int fd, short type) {
 bool LockWholeFile(int fd) {
   timespec deadline{};
   bool waited = false;
+  long pause = kFirstPauseNanoseconds;
   while (!SetWholeFileLock(fd, F_WRLCK)) {
     if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
     timespec now{};
@@ -82,8 +85,9 @@ bool LockWholeFile(int fd) {
       errno = EWOULDBLOCK;
       return false;
     }
-    const timespec pause{0, kLockPauseNanoseconds};
-    nanosleep(&pause, nullptr);
+    const timespec pause_time{0, pause};
+    nanosleep(&pause_time, nullptr);
+    pause = pause * 2 < kLongestPauseNanoseconds ? pause * 2 : kLongestPauseNanoseconds;
   }
   return true;
 }
