@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "posix_backend.h"
@@ -80,73 +79,8 @@ std::string OwnLeaf(const FileHandle& file, const std::string& leaf) {
   return posix::InProgressNameOf(leaf, *file.own_name);
 }
 
-posix::PosixLockedNames* HeldNames(LockedNames* names) {
-  return dynamic_cast<posix::PosixLockedNames*>(names);
-}
-
-// The folder of a path for one operation, and the name in it: under a lock,
-// the log's folder that its holder keeps open, where the path lies there;
-// else one opened for this operation.
-class Place {
- public:
-  Place(const std::string& path, posix::PosixLockedNames* names) : path_(path), names_(names) {
-    shared_ = names != nullptr ? names->FolderOf(path) : nullptr;
-    if (shared_ != nullptr) {
-      leaf_ = posix::LeafOf(path);
-    } else {
-      own_.emplace(path);
-      leaf_ = own_->Leaf();
-    }
-  }
-  Place(const Place&) = delete;
-  Place& operator=(const Place&) = delete;
-
-  const posix::SafeFolder& Folder() const { return shared_ != nullptr ? *shared_ : *own_; }
-  int Error() const { return Folder().Error(); }
-  int Fd() const { return Folder().Fd(); }
-  const std::string& Leaf() const { return leaf_; }
-
-  // What lies at the name, a link as a link: false, with errno, when nothing
-  // does. Under a lock, a name is looked at once and then as kept.
-  bool Look(struct stat* info) const {
-    if (names_ != nullptr) {
-      if (const auto* kept = names_->Find(path_)) {
-        if (!kept->found) {
-          errno = ENOENT;
-          return false;
-        }
-        *info = kept->info;
-        return true;
-      }
-    }
-    const bool found = Folder().LookAt(leaf_, info);
-    if (names_ != nullptr) {
-      if (found) {
-        names_->Keep(path_, info);
-      } else if (errno == ENOENT) {
-        names_->Keep(path_, nullptr);
-      }
-    }
-    return found;
-  }
-  // A fresh look, whatever is kept.
-  bool LookAgain(struct stat* info) const { return Folder().LookAt(leaf_, info); }
-
-  // What lies at the name now, after this writer's own step; nothing: nullptr.
-  void Now(const struct stat* info) const {
-    if (names_ != nullptr) names_->Keep(path_, info);
-  }
-  void Unknown() const {
-    if (names_ != nullptr) names_->Forget(path_);
-  }
-
- private:
-  const std::string& path_;
-  posix::PosixLockedNames* names_;
-  const posix::SafeFolder* shared_ = nullptr;
-  std::optional<posix::SafeFolder> own_;
-  std::string leaf_;
-};
+using posix::HeldNames;
+using posix::Place;
 
 // A published name for an unnamed file: linkat through /proc, which needs no
 // privilege, or through the descriptor itself where /proc is missing.

@@ -70,4 +70,40 @@ void PosixLockedNames::Forget(const std::string& path) {
   std::erase_if(kept_, [&](const Kept& kept) { return kept.path == path; });
 }
 
+PosixLockedNames* HeldNames(LockedNames* names) {
+  return dynamic_cast<PosixLockedNames*>(names);
+}
+
+Place::Place(const std::string& path, PosixLockedNames* names) : path_(path), names_(names) {
+  shared_ = names != nullptr ? names->FolderOf(path) : nullptr;
+  if (shared_ != nullptr) {
+    leaf_ = LeafOf(path);
+  } else {
+    own_.emplace(path);
+    leaf_ = own_->Leaf();
+  }
+}
+
+bool Place::Look(struct stat* info) const {
+  if (names_ != nullptr) {
+    if (const auto* kept = names_->Find(path_)) {
+      if (!kept->found) {
+        errno = ENOENT;
+        return false;
+      }
+      *info = kept->info;
+      return true;
+    }
+  }
+  const bool found = Folder().LookAt(leaf_, info);
+  if (names_ != nullptr) {
+    if (found) {
+      names_->Keep(path_, info);
+    } else if (errno == ENOENT) {
+      names_->Keep(path_, nullptr);
+    }
+  }
+  return found;
+}
+
 }  // namespace rtl::posix

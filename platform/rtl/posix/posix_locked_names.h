@@ -1,8 +1,10 @@
-// What the holder of a log's lock keeps on Linux for its rotation.
+// What the holder of a log's lock keeps on Linux for its rotation, and the
+// folder and name that one operation acts on.
 #pragma once
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,46 @@ class PosixLockedNames final : public LockedNames {
   SafeFolder folder_;
   std::vector<Kept> kept_;
   bool leads_to_held_ = false;
+};
+
+// The names that the file system's operations were given under a lock, as
+// the Linux system keeps them; nullptr for none, or for another system's.
+PosixLockedNames* HeldNames(LockedNames* names);
+
+// The folder of a path for one operation, and the name in it: under a lock,
+// the log's folder that its holder keeps open, where the path lies there;
+// else one opened for this operation.
+class Place {
+ public:
+  Place(const std::string& path, PosixLockedNames* names);
+  Place(const Place&) = delete;
+  Place& operator=(const Place&) = delete;
+
+  const SafeFolder& Folder() const { return shared_ != nullptr ? *shared_ : *own_; }
+  int Error() const { return Folder().Error(); }
+  int Fd() const { return Folder().Fd(); }
+  const std::string& Leaf() const { return leaf_; }
+
+  // What lies at the name, a link as a link: false, with errno, when nothing
+  // does. Under a lock, a name is looked at once and then as kept.
+  bool Look(struct stat* info) const;
+  // A fresh look, whatever is kept.
+  bool LookAgain(struct stat* info) const { return Folder().LookAt(leaf_, info); }
+
+  // What lies at the name now, after this writer's own step; nothing: nullptr.
+  void Now(const struct stat* info) const {
+    if (names_ != nullptr) names_->Keep(path_, info);
+  }
+  void Unknown() const {
+    if (names_ != nullptr) names_->Forget(path_);
+  }
+
+ private:
+  const std::string& path_;
+  PosixLockedNames* names_;
+  const SafeFolder* shared_ = nullptr;
+  std::optional<SafeFolder> own_;
+  std::string leaf_;
 };
 
 // The facts of a file that stat told.
