@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -176,16 +175,15 @@ class PosixFileSystem final : public FileSystem {
   bool Exists(std::string_view name, LockedNames* names) override {
     if (HasNul(name)) return false;
     const std::string path = posix::PosixPathFromDosName(name);
+    struct stat info;
     if (auto* held = HeldNames(names)) {
       const Place place(path, held);
-      struct stat info;
       if (place.Error() == 0) {
         if (!place.Look(&info)) return false;
         // A link: whether it leads to a file, below.
         if (!S_ISLNK(info.st_mode)) return !S_ISDIR(info.st_mode);
       }
     }
-    struct stat info;
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
   }
 
@@ -217,16 +215,7 @@ class PosixFileSystem final : public FileSystem {
     // A terminal or other device writes as it always does.
     if (S_ISCHR(info.stx_mode)) ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
     *file = FileHandle{fd};
-    facts->size = static_cast<std::int64_t>(info.stx_size);
-    facts->device = makedev(info.stx_dev_major, info.stx_dev_minor);
-    facts->number = info.stx_ino;
-    facts->mode = info.stx_mode;
-    facts->owner = info.stx_uid;
-    facts->group = info.stx_gid;
-    facts->links = info.stx_nlink;
-    // The room of a regular file is its allocated blocks; a device has no end.
-    facts->room = S_ISREG(info.stx_mode) ? static_cast<std::int64_t>(info.stx_blocks) * 512
-                                         : std::numeric_limits<std::int64_t>::max();
+    *facts = posix::FactsOf(info);
     return 0;
   }
 
@@ -387,13 +376,16 @@ class PosixFileSystem final : public FileSystem {
                                              target.Leaf().c_str());
     struct stat moved;
     if (error == 0) {
-      // What lay at the old name lies at the new one now.
-      if (source.Look(&moved)) {
-        target.Now(&moved);
-      } else {
-        target.Unknown();
+      // Under a lock, what lay at the old name (as MayTakeAway kept it) lies
+      // at the new one now; without one, nothing is kept to bring up to date.
+      if (held != nullptr) {
+        if (source.Look(&moved)) {
+          target.Now(&moved);
+        } else {
+          target.Unknown();
+        }
+        source.Now(nullptr);
       }
-      source.Now(nullptr);
       return 0;
     }
     source.Unknown();

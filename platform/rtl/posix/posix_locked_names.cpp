@@ -1,6 +1,9 @@
 #include "posix_locked_names.h"
 
+#include <sys/sysmacros.h>
+
 #include <cerrno>
+#include <limits>
 
 namespace rtl::posix {
 
@@ -12,7 +15,20 @@ FileFacts FactsOf(const struct stat& info) {
   facts.mode = info.st_mode;
   facts.owner = info.st_uid;
   facts.group = info.st_gid;
-  facts.links = static_cast<std::uint32_t>(info.st_nlink);
+  return facts;
+}
+
+FileFacts FactsOf(const struct statx& info) {
+  FileFacts facts;
+  facts.size = static_cast<std::int64_t>(info.stx_size);
+  facts.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+  facts.number = info.stx_ino;
+  facts.mode = info.stx_mode;
+  facts.owner = info.stx_uid;
+  facts.group = info.stx_gid;
+  // The room of a regular file is its allocated blocks; a device has no end.
+  facts.room = S_ISREG(info.stx_mode) ? static_cast<std::int64_t>(info.stx_blocks) * 512
+                                      : std::numeric_limits<std::int64_t>::max();
   return facts;
 }
 

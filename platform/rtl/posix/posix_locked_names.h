@@ -103,7 +103,9 @@ class Place {
   std::string leaf_;
 };
 
-// The facts of a file that stat told.
+// The facts of a file that stat, or statx with the basic facts and the
+// blocks asked for, told.
 FileFacts FactsOf(const struct stat& info);
+FileFacts FactsOf(const struct statx& info);
 
 }  // namespace rtl::posix

@@ -55,7 +55,6 @@ struct FileFacts {
   std::uint32_t mode = 0;    // its kind and permission bits
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
-  std::uint32_t links = 0;
   // The bytes from the start that the file has room for on its disk, as far
   // as known (-1: not known); a device's room is never short.
   std::int64_t room = -1;
